@@ -1,0 +1,91 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace brax {
+
+// One step of a key script, as brax-script reads them and tests feed them.
+struct ScriptStep {
+  enum class Kind { Press, Ahead, Delay, Shot };
+  Kind kind = Kind::Press;
+  Key key;             // Press: one key, offered when the game waits with an empty buffer
+  std::string text;    // Ahead: characters put into the buffer at once; Shot: the name
+  double seconds = 0;  // Delay: the next key only after this much more virtual time
+};
+
+namespace step {
+struct Press {
+  Key key;
+  operator ScriptStep() const { return {ScriptStep::Kind::Press, key, {}, 0}; }
+};
+struct Ahead {
+  std::string text;
+  operator ScriptStep() const { return {ScriptStep::Kind::Ahead, {}, text, 0}; }
+};
+struct Delay {
+  double seconds;
+  operator ScriptStep() const { return {ScriptStep::Kind::Delay, {}, {}, seconds}; }
+};
+struct Shot {  // a picture of the visible page at the game's next wait
+  std::string name;
+  operator ScriptStep() const { return {ScriptStep::Kind::Shot, {}, name, 0}; }
+};
+}  // namespace step
+
+// Keys of a text, one character each (no translation).
+std::vector<ScriptStep> TypeSteps(std::string_view text);
+
+// Tests and the scripted runner: virtual time that moves only when the game
+// waits, keys from a script, pictures on request. A run is deterministic.
+class HeadlessPlatform : public Platform {
+ public:
+  struct Options {
+    LocalDateTime start{2026, 6, 1, 12 * 3600.0};
+    double idle_seconds = 10;   // run on this long after the script ran out
+    double max_seconds = 3600;  // then stop as a time-out
+  };
+
+  HeadlessPlatform() : HeadlessPlatform(Options{}) {}
+  explicit HeadlessPlatform(Options options);
+
+  void AddSteps(std::vector<ScriptStep> steps);
+  void Type(std::string_view text) { AddSteps(TypeSteps(text)); }
+  void Press(Key key) { AddSteps({step::Press{key}}); }
+
+  // Called for each Shot step with the picture; the runner writes the file.
+  std::function<void(const std::string& name, const FrameView& frame)> on_shot;
+
+  // The start-up character screen, as written (for tests).
+  const std::string& console() const { return console_; }
+  int beeps() const { return beeps_; }
+  double elapsed() const { return now_; }
+  bool script_done() const { return steps_.empty(); }
+
+  void Present(const FrameView& frame) override;
+  void PollKeys(std::vector<Key>& keys) override;
+  void Wait(const WaitRequest& request, std::vector<Key>& keys) override;
+  double Now() override { return now_; }
+  LocalDateTime LocalNow() override;
+  void Beep() override { ++beeps_; }
+  void WriteConsole(std::string_view text, int colour) override;
+  void ConsoleLineEnd() override { console_ += '\n'; }
+
+ private:
+  void TakeShots(const FrameView& frame);
+
+  Options options_;
+  std::deque<ScriptStep> steps_;
+  double now_ = 0;
+  double not_before_ = 0;   // the earliest time the next key may arrive
+  double ran_out_at_ = -1;  // when the script's last step took effect
+  std::string console_;
+  int beeps_ = 0;
+};
+
+}  // namespace brax

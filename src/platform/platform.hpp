@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace brax {
+
+// One key as the keyboard buffer holds it: a character, or a special key that
+// reads as a zero character followed by its scan code.
+struct Key {
+  std::uint8_t code = 0;  // the character; 0 for a special key
+  std::uint8_t scan = 0;  // the scan code of a special key
+  bool operator==(const Key&) const = default;
+
+  static constexpr Key Char(std::uint8_t c) { return Key{c, 0}; }
+  static constexpr Key Special(std::uint8_t s) { return Key{0, s}; }
+  constexpr bool IsSpecial() const { return code == 0; }
+};
+
+// Scan codes of the special keys the back ends deliver.
+namespace scan {
+inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+                              Down = 80, PgDn = 81, Ins = 82, Del = 83, F1 = 59, F10 = 68,
+                              F11 = 133, F12 = 134;
+}
+
+// A displayed colour, each level 0..63 as the PC palette registers hold them.
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+using Palette = std::array<Rgb, 16>;
+
+// What the player sees: the visible page of the current mode, one attribute
+// byte per pixel, and the palette that colours it.
+struct FrameView {
+  int mode = 0;  // 0 is the character screen the program started on
+  int width = 0;
+  int height = 0;
+  const std::uint8_t* pixels = nullptr;  // width * height attributes
+  const Palette* palette = nullptr;
+};
+
+struct LocalDateTime {
+  int year = 2026, month = 1, day = 1;
+  double seconds_since_midnight = 0;  // 0 <= s < 86400
+};
+
+inline constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// How the game waits. The headless runner uses the kind to decide when a run
+// has stalled and when scripted keys may be offered.
+struct WaitRequest {
+  double deadline = kForever;  // monotonic seconds; kForever waits for a key only
+  bool key_buffer_empty = true;
+  FrameView frame;  // the visible picture at this moment
+};
+
+// The only way out to the machine: window, keyboard, time, sound and the
+// start-up terminal. ScreenOps owns all game state; a back end only carries it.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the frame if it changed since the last call (paced to the display).
+  virtual void Present(const FrameView& frame) = 0;
+  // Moves pending key events into `keys` without waiting.
+  virtual void PollKeys(std::vector<Key>& keys) = 0;
+  // Blocks until the deadline passes or a key arrives (appended to `keys`).
+  // Never spins. May throw ProgramEnd (window closed, a runner stop).
+  virtual void Wait(const WaitRequest& request, std::vector<Key>& keys) = 0;
+  // Monotonic seconds since the platform started.
+  virtual double Now() = 0;
+  virtual LocalDateTime LocalNow() = 0;
+  virtual void Beep() = 0;
+  // Text on the character screen of start-up, in a PC text colour 0..15.
+  virtual void WriteConsole(std::string_view text, int colour) = 0;
+  virtual void ConsoleLineEnd() = 0;
+};
+
+}  // namespace brax

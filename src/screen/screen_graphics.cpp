@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+#include "screen/files.hpp"
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+void Order(int& a, int& b) {
+  if (a > b) std::swap(a, b);
+}
+
+}  // namespace
+
+void ScreenOps::SetPixel(int x, int y, int attribute) {
+  if (!OnScreen(x, y)) return;
+  pages_[active_][static_cast<std::size_t>(y) * mode_->width + x] =
+      static_cast<std::uint8_t>(attribute & 15);
+}
+
+void ScreenOps::RawLine(int x1, int y1, int x2, int y2, int attribute) {
+  // Bresenham; both end points are drawn, whatever the direction.
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int x = x1, y = y1;
+  for (;;) {
+    SetPixel(x, y, attribute);
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+  MarkDirty(active_);
+}
+
+void ScreenOps::RawFill(int x, int y, int paint, int border) {
+  if (!OnScreen(x, y) || PixelAt(x, y, active_) == border) return;
+  // The area is every pixel 4-connected to the start that is not border; a
+  // visited map keeps pixels that already hold the paint from looping.
+  const int w = mode_->width, h = mode_->height;
+  std::vector<bool> seen(static_cast<std::size_t>(w) * h, false);
+  auto open = [&](int px, int py) {
+    const std::size_t i = static_cast<std::size_t>(py) * w + px;
+    return !seen[i] && pages_[active_][i] != border;
+  };
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int left = sx, right = sx;
+    while (left > 0 && open(left - 1, sy)) --left;
+    while (right < w - 1 && open(right + 1, sy)) ++right;
+    for (int px = left; px <= right; ++px) {
+      const std::size_t i = static_cast<std::size_t>(sy) * w + px;
+      seen[i] = true;
+      pages_[active_][i] = static_cast<std::uint8_t>(paint & 15);
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      for (int px = left; px <= right; ++px) {
+        if (open(px, ny) && (px == left || !open(px - 1, ny))) stack.emplace_back(px, ny);
+      }
+    }
+  }
+  MarkDirty(active_);
+}
+
+void ScreenOps::PlotPixel(int x, int y) { PlotPixel(x, y, text_colour_); }
+
+void ScreenOps::PlotPixel(int x, int y, int attribute) {
+  PollPoint();
+  if (attribute < 0 || attribute > 15) IllegalFunctionCall();
+  SetPixel(x, y, attribute);
+  MarkDirty(active_);
+  pen_.x = (x << 8) | 128;
+  pen_.y = (y << 8) | 128;
+}
+
+void ScreenOps::ErasePixel(int x, int y) { PlotPixel(x, y, 0); }
+
+void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind kind) {
+  PollPoint();
+  if (attribute < 0 || attribute > 15) IllegalFunctionCall();
+  switch (kind) {
+    case LineKind::Line:
+      RawLine(x1, y1, x2, y2, attribute);
+      break;
+    case LineKind::Box:
+      RawLine(x1, y1, x2, y1, attribute);
+      RawLine(x2, y1, x2, y2, attribute);
+      RawLine(x2, y2, x1, y2, attribute);
+      RawLine(x1, y2, x1, y1, attribute);
+      break;
+    case LineKind::FilledBox: {
+      int left = x1, right = x2, top = y1, bottom = y2;
+      Order(left, right);
+      Order(top, bottom);
+      left = std::max(left, 0);
+      top = std::max(top, 0);
+      right = std::min(right, mode_->width - 1);
+      bottom = std::min(bottom, mode_->height - 1);
+      for (int y = top; y <= bottom; ++y) {
+        auto row = pages_[active_].begin() + static_cast<std::ptrdiff_t>(y) * mode_->width;
+        std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attribute));
+      }
+      MarkDirty(active_);
+      break;
+    }
+  }
+  pen_.x = (x2 << 8) | 128;
+  pen_.y = (y2 << 8) | 128;
+}
+
+void ScreenOps::DrawCircle(int x, int y, float radius, int attribute) {
+  PollPoint();
+  if (attribute < 0 || attribute > 15 || radius < 0) IllegalFunctionCall();
+  // Midpoint ellipse: the vertical radius is squeezed by the mode's aspect so
+  // that the circle looks round on a 4:3 screen.
+  const long rx = std::lround(radius);
+  const long ry = std::lround(radius * mode_->aspect);
+  auto plot4 = [&](long px, long py) {
+    SetPixel(static_cast<int>(x + px), static_cast<int>(y + py), attribute);
+    SetPixel(static_cast<int>(x - px), static_cast<int>(y + py), attribute);
+    SetPixel(static_cast<int>(x + px), static_cast<int>(y - py), attribute);
+    SetPixel(static_cast<int>(x - px), static_cast<int>(y - py), attribute);
+  };
+  if (rx == 0 || ry == 0) {
+    RawLine(static_cast<int>(x - rx), static_cast<int>(y - ry), static_cast<int>(x + rx),
+            static_cast<int>(y + ry), attribute);
+  } else {
+    const double a2 = static_cast<double>(rx) * rx, b2 = static_cast<double>(ry) * ry;
+    long px = 0, py = ry;
+    double d1 = b2 - a2 * ry + 0.25 * a2;
+    while (b2 * px < a2 * py) {
+      plot4(px, py);
+      if (d1 < 0) {
+        d1 += b2 * (2 * px + 3);
+      } else {
+        d1 += b2 * (2 * px + 3) + a2 * (-2 * py + 2);
+        --py;
+      }
+      ++px;
+    }
+    double d2 = b2 * (px + 0.5) * (px + 0.5) + a2 * (py - 1.0) * (py - 1.0) - a2 * b2;
+    while (py >= 0) {
+      plot4(px, py);
+      if (d2 > 0) {
+        d2 += a2 * (-2 * py + 3);
+      } else {
+        d2 += b2 * (2 * px + 2) + a2 * (-2 * py + 3);
+        ++px;
+      }
+      --py;
+    }
+  }
+  MarkDirty(active_);
+  pen_.x = (x << 8) | 128;
+  pen_.y = (y << 8) | 128;
+}
+
+void ScreenOps::FloodFill(int x, int y, int paint, int border) {
+  PollPoint();
+  if (paint < 0 || paint > 15 || border < 0 || border > 15) IllegalFunctionCall();
+  RawFill(x, y, paint, border);
+  pen_.x = (x << 8) | 128;
+  pen_.y = (y << 8) | 128;
+}
+
+void ScreenOps::GrabImage(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
+  PollPoint();
+  Order(x1, x2);
+  Order(y1, y2);
+  if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) IllegalFunctionCall();
+  const int width = x2 - x1 + 1, height = y2 - y1 + 1;
+  if (buffer.size() < ImageBufferBytes(width, height)) IllegalFunctionCall();
+  const int plane_bytes = (width + 7) / 8;
+  buffer[0] = static_cast<std::uint8_t>(width & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>(width >> 8);
+  buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
+  buffer[3] = static_cast<std::uint8_t>(height >> 8);
+  std::size_t at = 4;
+  for (int row = 0; row < height; ++row) {
+    for (int plane = 0; plane < 4; ++plane) {
+      for (int byte = 0; byte < plane_bytes; ++byte) {
+        std::uint8_t bits = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          const int column = byte * 8 + bit;
+          if (column < width && (PixelAt(x1 + column, y1 + row, active_) >> plane & 1))
+            bits |= static_cast<std::uint8_t>(0x80 >> bit);
+        }
+        buffer[at++] = bits;
+      }
+    }
+  }
+  pen_.x = (x2 << 8) | 128;
+  pen_.y = (y2 << 8) | 128;
+}
+
+void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule rule) {
+  PollPoint();
+  if (buffer.size() < 4) IllegalFunctionCall();
+  const int width = buffer[0] | buffer[1] << 8;
+  const int height = buffer[2] | buffer[3] << 8;
+  if (buffer.size() < ImageBufferBytes(width, height) || width == 0 || height == 0 ||
+      !OnScreen(x, y) || !OnScreen(x + width - 1, y + height - 1))
+    IllegalFunctionCall();
+  const int plane_bytes = (width + 7) / 8;
+  for (int row = 0; row < height; ++row) {
+    const std::size_t row_at = 4 + static_cast<std::size_t>(row) * 4 * plane_bytes;
+    std::uint8_t* line = &pages_[active_][static_cast<std::size_t>(y + row) * mode_->width + x];
+    for (int column = 0; column < width; ++column) {
+      std::uint8_t attribute = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        const std::uint8_t bits = buffer[row_at + plane * plane_bytes + column / 8];
+        if (bits & (0x80 >> (column % 8))) attribute |= static_cast<std::uint8_t>(1 << plane);
+      }
+      line[column] =
+          rule == PasteRule::Xor ? static_cast<std::uint8_t>(line[column] ^ attribute) : attribute;
+    }
+  }
+  MarkDirty(active_);
+  pen_.x = (x << 8) | 128;
+  pen_.y = (y << 8) | 128;
+}
+
+void ScreenOps::LoadBlock(std::string_view file_name, std::span<std::uint8_t> buffer) {
+  PollPoint();
+  std::string name(file_name);
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (name.find('.', base) == std::string::npos) name += ".BAS";
+  const std::filesystem::path path = ResolveFileName(directory_, name);
+  std::ifstream in(path, std::ios::binary);
+  if (path.empty() || !in) throw ProgramEnd{EndReason::Error, "File not found"};
+  std::uint8_t header[7] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const std::size_t length = static_cast<std::size_t>(header[5] | header[6] << 8);
+  // A file longer than the buffer is read only as far as the buffer holds.
+  const std::size_t wanted = std::min(length, buffer.size());
+  in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(wanted));
+}
+
+}  // namespace brax

@@ -1,0 +1,237 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "screen/program_end.hpp"
+
+namespace brax {
+
+enum class LineKind { Line, Box, FilledBox };
+enum class PasteRule { Replace, Xor };
+enum class Ending { Stay, LineEnd };
+
+// A tab item of PrintText: blanks up to the given column.
+struct Tab {
+  int column;
+};
+
+// One item of PrintText: a text, a whole number or a tab.
+using PrintItem = std::variant<std::string_view, long long, Tab>;
+
+// Pictures are grabbed into and pasted from this byte layout (see ImageBufferBytes).
+using ImageBuffer = std::vector<std::uint8_t>;
+
+// Bytes an ImageBuffer needs for a width x height rectangle.
+std::size_t ImageBufferBytes(int width, int height);
+
+// Geometry of one graphics mode.
+struct ModeInfo {
+  int mode;
+  int width, height;
+  int columns, rows;
+  int cell_height;
+  int pages;
+  float aspect;  // pixel width over pixel height on a 4:3 screen
+};
+
+// The mode table; nullptr for a mode the display lacks.
+const ModeInfo* FindMode(int mode);
+
+// The draw language's pen. Positions are in 1/256 pixel.
+struct Pen {
+  std::int32_t x = 0, y = 0;  // fixed point, 8 fraction bits
+  int colour = 15;
+  int scale = 0;  // 0: none
+  bool has_angle = false;
+  float cos_t = 1, sin_times_a = 0, sin_over_a = 0;
+  bool blind = false, no_update = false;
+
+  int PixelX() const { return x >> 8; }
+  int PixelY() const { return y >> 8; }
+};
+
+// Trace hooks: the headless runner records what the game shows through these.
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  virtual void OnMode(int /*mode*/, int /*active*/, int /*visible*/) {}
+  virtual void OnClear(int /*page*/) {}
+  virtual void OnText(int /*page*/, int /*row*/, int /*column*/, int /*colour*/,
+                      std::string_view /*text*/) {}
+  virtual void OnTitle(std::string_view /*text*/, std::string_view /*prefix*/) {}
+  virtual void OnRandomize(double /*seed*/) {}
+  virtual void OnKey(const Key& /*key*/) {}
+  virtual void OnBeep() {}
+};
+
+// Pacing of the loops the game leaves unpaced: one animation frame, and one
+// pass of a loop that only polls the keyboard (glows and pulses).
+inline constexpr double kFrameSeconds = 1.0 / 50.0;
+inline constexpr double kPollSliceSeconds = 1.0 / 320.0;
+
+// The display, text, keyboard and time of the game. Every screen draws, prints,
+// reads keys and waits through this one object.
+class ScreenOps {
+ public:
+  explicit ScreenOps(Platform& platform, std::filesystem::path directory = ".");
+
+  void SetObserver(ScreenObserver* observer) { observer_ = observer; }
+  ScreenObserver* observer() const { return observer_; }
+  Platform& platform() { return platform_; }
+  // Where the game's files live (the current directory for the real game).
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // --- display and palette ---
+  void SetScreen(int mode, int active, int visible);
+  void CopyPage(int source, int destination);
+  void SetPaletteEntry(int attribute, long colour);
+  void ResetPalette();
+  void ClearScreen();
+  void ChangeMode(int mode);
+  // The mode last chosen through ChangeMode (some screens set it directly).
+  std::int16_t ScreenMode = 0;
+
+  // --- graphics on the active page ---
+  void PlotPixel(int x, int y);
+  void PlotPixel(int x, int y, int attribute);
+  void ErasePixel(int x, int y);
+  void DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind kind = LineKind::Line);
+  void DrawCircle(int x, int y, float radius, int attribute);
+  void FloodFill(int x, int y, int paint, int border);
+  void GrabImage(int x1, int y1, int x2, int y2, ImageBuffer& buffer);
+  void PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule rule);
+  void Draw(std::string_view draw_string);
+  // Reads a block file's data into the start of the buffer; never more than it
+  // holds. A name without extension gets ".BAS".
+  void LoadBlock(std::string_view file_name, std::span<std::uint8_t> buffer);
+
+  // --- text ---
+  void SetTextColour(int attribute);
+  void MoveCursor(int row, int column);
+  std::int16_t CursorRow() const { return static_cast<std::int16_t>(cursor_row_); }
+  void PrintText(std::initializer_list<PrintItem> items, Ending ending);
+  void PrintText(std::string_view text, Ending ending) { PrintText({PrintItem{text}}, ending); }
+  void PrintPicture(std::string_view picture, long long number, Ending ending);
+  static std::string DecimalText(long long number);
+
+  // --- keyboard ---
+  std::string ReadKey();
+  char WaitKeyChar();
+  std::string ReadLine(std::string_view prompt, bool masked = false);
+  void WaitForKey();
+
+  // --- time, sound, random numbers, tick ---
+  void Beep();
+  void Pause(long seconds);
+  float Clock();
+  std::string Today();
+  float Random();
+  void Randomize(double seed);
+  void SetTickHandler(std::function<void()> handler);
+  void TickOn();
+  void TickOff();
+
+  // Waits until Clock has moved on by more than `seconds` since the call, or
+  // `stop` says so; counts across midnight.
+  void WaitClockPassed(float seconds, const std::function<bool()>& stop = {});
+  // One paced animation frame / one paced keyboard-polling pass.
+  void PaceFrame();
+  void PacePoll();
+
+  // --- read-outs for the back ends, the runner and tests ---
+  const ModeInfo& mode_info() const { return *mode_; }
+  int mode() const { return mode_->mode; }
+  int active_page() const { return active_; }
+  int visible_page() const { return visible_; }
+  std::span<const std::uint8_t> page(int n) const { return pages_.at(n); }
+  std::uint8_t PixelAt(int x, int y, int page_number) const;
+  const Palette& palette() const { return palette_; }
+  const Pen& pen() const { return pen_; }
+  Pen& pen() { return pen_; }
+  int cursor_column() const { return cursor_column_; }
+  int text_colour() const { return text_colour_; }
+  std::uint32_t random_state() const { return random_state_; }
+  bool tick_on() const { return tick_on_; }
+  std::size_t keys_waiting() const { return keys_.size() + (pending_scan_ ? 1 : 0); }
+  FrameView Visible() const;
+
+ private:
+  // Runs a due tick; pulls in keys the platform already has.
+  void PollPoint();
+  void WaitUntil(double deadline);
+  void PullKeys(std::vector<Key>& arrived);
+  std::optional<Key> TakeKey();
+  double NextTickDeadline() const;
+
+  bool OnScreen(int x, int y) const {
+    return x >= 0 && y >= 0 && x < mode_->width && y < mode_->height;
+  }
+  void SetPixel(int x, int y, int attribute);  // clipped, active page
+  void RawLine(int x1, int y1, int x2, int y2, int attribute);
+  void RawFill(int x, int y, int paint, int border);
+  void ResetPen();
+  void ResetMode(const ModeInfo& info, int active, int visible);
+  void MarkDirty(int page_number) {
+    if (page_number == visible_) dirty_ = true;
+  }
+
+  // text internals
+  void WriteChar(std::uint8_t c);
+  void LineEnd();
+  void ScrollUp();
+  void FlushRun();
+  int Columns() const;
+  void WriteConsoleText(std::string_view text);
+
+  // draw-language internals: a relative move in units (scaled and turned by
+  // the pen), the line and pen update to a target in 1/256 pixel, an angle.
+  void DrawMove(long dx, long dy);
+  void DrawStep(std::int64_t x, std::int64_t y);
+  void SetDrawAngle(long degrees);
+
+  Platform& platform_;
+  std::filesystem::path directory_;
+  ScreenObserver* observer_ = nullptr;
+
+  const ModeInfo* mode_;
+  int active_ = 0, visible_ = 0;
+  std::vector<std::vector<std::uint8_t>> pages_;
+  Palette palette_{};
+  Pen pen_;
+  bool dirty_ = true;
+
+  int cursor_row_ = 1, cursor_column_ = 1;
+  int text_colour_ = 15;
+  // The run of characters written into one row, for the trace.
+  std::string run_text_;
+  int run_row_ = 0, run_column_ = 0, run_colour_ = 0, run_page_ = 0;
+
+  std::deque<Key> keys_;
+  std::optional<std::uint8_t> pending_scan_;  // second half of a special key
+
+  std::uint32_t random_state_ = 327680;
+
+  std::function<void()> tick_handler_;
+  bool tick_on_ = false;
+  bool tick_running_ = false;
+  double tick_due_ = 0;
+
+  unsigned ticks_delivered_ = 0;
+
+  void PaceTo(double& next, double interval);
+  double next_frame_ = -1e9, next_poll_ = -1e9;
+};
+
+}  // namespace brax

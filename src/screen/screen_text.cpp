@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "screen/char_images.hpp"
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+std::string NumberItem(long long number) { return ScreenOps::DecimalText(number) + " "; }
+
+std::string GroupedDigits(unsigned long long value, bool commas) {
+  std::string digits = std::to_string(value);
+  if (!commas) return digits;
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+}  // namespace
+
+std::string ScreenOps::DecimalText(long long number) {
+  if (number < 0) return "-" + std::to_string(-static_cast<unsigned long long>(number));
+  return " " + std::to_string(number);
+}
+
+int ScreenOps::Columns() const { return mode_->columns; }
+
+void ScreenOps::SetTextColour(int attribute) {
+  PollPoint();
+  if (attribute < 0 || attribute > 15) IllegalFunctionCall();
+  text_colour_ = attribute;
+}
+
+void ScreenOps::MoveCursor(int row, int column) {
+  PollPoint();
+  if (row < 1 || row > mode_->rows || column < 1 || column > mode_->columns) IllegalFunctionCall();
+  FlushRun();
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void ScreenOps::FlushRun() {
+  if (run_text_.empty()) return;
+  if (observer_) observer_->OnText(run_page_, run_row_, run_column_, run_colour_, run_text_);
+  run_text_.clear();
+}
+
+void ScreenOps::ScrollUp() {
+  FlushRun();
+  if (mode_->mode == 0) return;
+  auto& page = pages_[active_];
+  const std::size_t row_bytes = static_cast<std::size_t>(mode_->width) * mode_->cell_height;
+  std::copy(page.begin() + static_cast<std::ptrdiff_t>(row_bytes), page.end(), page.begin());
+  std::fill(page.end() - static_cast<std::ptrdiff_t>(row_bytes), page.end(), 0);
+  MarkDirty(active_);
+}
+
+void ScreenOps::LineEnd() {
+  FlushRun();
+  if (mode_->mode == 0) platform_.ConsoleLineEnd();
+  if (cursor_row_ >= mode_->rows) {
+    ScrollUp();
+    cursor_row_ = mode_->rows;
+  } else {
+    ++cursor_row_;
+  }
+  cursor_column_ = 1;
+}
+
+void ScreenOps::WriteChar(std::uint8_t c) {
+  // A character written in the last column leaves the cursor waiting beyond
+  // the row; only the next character wraps.
+  if (cursor_column_ > mode_->columns) LineEnd();
+  if (run_text_.empty() || run_row_ != cursor_row_ || run_colour_ != text_colour_ ||
+      run_page_ != active_ || run_column_ + static_cast<int>(run_text_.size()) != cursor_column_) {
+    FlushRun();
+    run_row_ = cursor_row_;
+    run_column_ = cursor_column_;
+    run_colour_ = text_colour_;
+    run_page_ = active_;
+  }
+  run_text_ += static_cast<char>(c);
+  if (mode_->mode == 0) {
+    platform_.WriteConsole(std::string_view(reinterpret_cast<const char*>(&c), 1), text_colour_);
+  } else {
+    const int h = mode_->cell_height;
+    const std::uint8_t* rows = h == 16 ? kCharImages16[c].data() : kCharImages8[c].data();
+    const int x0 = (cursor_column_ - 1) * 8, y0 = (cursor_row_ - 1) * h;
+    auto& page = pages_[active_];
+    for (int r = 0; r < h; ++r) {
+      std::uint8_t* out = &page[static_cast<std::size_t>(y0 + r) * mode_->width + x0];
+      for (int b = 0; b < 8; ++b) {
+        out[b] = (rows[r] & (0x80 >> b)) ? static_cast<std::uint8_t>(text_colour_) : 0;
+      }
+    }
+    MarkDirty(active_);
+  }
+  ++cursor_column_;
+}
+
+void ScreenOps::PrintText(std::initializer_list<PrintItem> items, Ending ending) {
+  PollPoint();
+  for (const PrintItem& item : items) {
+    if (const Tab* tab = std::get_if<Tab>(&item)) {
+      if (tab->column < 1) IllegalFunctionCall();
+      const int column = std::min(tab->column, mode_->columns);
+      if (cursor_column_ > column) LineEnd();
+      while (cursor_column_ < column) WriteChar(' ');
+      continue;
+    }
+    std::string owned;
+    std::string_view text;
+    if (const auto* number = std::get_if<long long>(&item)) {
+      owned = NumberItem(*number);
+      text = owned;
+    } else {
+      text = std::get<std::string_view>(item);
+    }
+    const int room = mode_->columns - cursor_column_ + 1;
+    if (static_cast<int>(text.size()) > room && cursor_column_ != 1) LineEnd();
+    for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
+  }
+  if (ending == Ending::LineEnd) LineEnd();
+  FlushRun();
+}
+
+void ScreenOps::PrintPicture(std::string_view picture, long long number, Ending ending) {
+  std::string out;
+  std::size_t i = 0;
+  bool placed = false;
+  while (i < picture.size()) {
+    const char c = picture[i];
+    if (c == '#' && !placed) {
+      // One field of digit positions; a comma among them groups by thousands.
+      int positions = 0;
+      bool commas = false;
+      while (i < picture.size() && (picture[i] == '#' || picture[i] == ',')) {
+        commas = commas || picture[i] == ',';
+        ++positions;
+        ++i;
+      }
+      const unsigned long long magnitude = number < 0
+                                               ? static_cast<unsigned long long>(-(number + 1)) + 1
+                                               : static_cast<unsigned long long>(number);
+      std::string digits = (number < 0 ? "-" : "") + GroupedDigits(magnitude, commas);
+      if (static_cast<int>(digits.size()) > positions) {
+        out += "%" + digits;
+      } else {
+        out += std::string(positions - digits.size(), ' ') + digits;
+      }
+      placed = true;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  PrintText({PrintItem{std::string_view(out)}}, ending);
+}
+
+}  // namespace brax

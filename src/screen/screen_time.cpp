@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+// The PC timer runs at 1193182 / 65536 ticks a second, about 18.2.
+constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+}  // namespace
+
+void ScreenOps::PollPoint() {
+  if (!tick_on_ || tick_running_ || !tick_handler_) return;
+  const double now = platform_.Now();
+  if (now < tick_due_) return;
+  tick_due_ = std::max(tick_due_ + 1.0, now);
+  // Runs to its end here; a tick that falls due meanwhile waits for its return.
+  std::function<void()> handler = tick_handler_;
+  tick_running_ = true;
+  ++ticks_delivered_;
+  try {
+    handler();
+  } catch (...) {
+    tick_running_ = false;
+    throw;
+  }
+  tick_running_ = false;
+}
+
+double ScreenOps::NextTickDeadline() const {
+  return tick_on_ && !tick_running_ && tick_handler_ ? tick_due_ : kForever;
+}
+
+void ScreenOps::WaitUntil(double deadline) {
+  FlushRun();
+  if (dirty_) {
+    platform_.Present(Visible());
+    dirty_ = false;
+  }
+  WaitRequest request;
+  request.deadline = std::min(deadline, NextTickDeadline());
+  request.key_buffer_empty = keys_.empty() && !pending_scan_;
+  request.frame = Visible();
+  std::vector<Key> arrived;
+  platform_.Wait(request, arrived);
+  PullKeys(arrived);
+  PollPoint();
+}
+
+void ScreenOps::Beep() {
+  PollPoint();
+  platform_.Beep();
+  if (observer_) observer_->OnBeep();
+}
+
+void ScreenOps::Pause(long seconds) {
+  PollPoint();
+  const bool timed = seconds > 0 && seconds < 131072;
+  const double deadline = timed ? platform_.Now() + static_cast<double>(seconds) : kForever;
+  const unsigned ticks_before = ticks_delivered_;
+  // A key ends the pause and stays for the next read; so does a tick.
+  while (keys_.empty() && !pending_scan_ && ticks_delivered_ == ticks_before &&
+         platform_.Now() < deadline) {
+    WaitUntil(deadline);
+  }
+}
+
+float ScreenOps::Clock() {
+  PollPoint();
+  const double seconds = platform_.LocalNow().seconds_since_midnight;
+  const double ticks = std::floor(seconds * kTicksPerSecond);
+  return static_cast<float>(ticks / kTicksPerSecond);
+}
+
+std::string ScreenOps::Today() {
+  PollPoint();
+  const LocalDateTime now = platform_.LocalNow();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month, now.day, now.year);
+  return text;
+}
+
+float ScreenOps::Random() {
+  PollPoint();
+  random_state_ = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(random_state_) * 16598013u + 12820163u) & 0xFFFFFFu);
+  return static_cast<float>(random_state_) / 16777216.0f;
+}
+
+void ScreenOps::Randomize(double seed) {
+  PollPoint();
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  const auto mixed = static_cast<std::uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFFu);
+  random_state_ = (random_state_ & 0xFFu) | (mixed << 8);
+  if (observer_) observer_->OnRandomize(seed);
+}
+
+void ScreenOps::SetTickHandler(std::function<void()> handler) {
+  tick_handler_ = std::move(handler);
+}
+
+void ScreenOps::TickOn() {
+  if (tick_on_ && !tick_running_) return;
+  tick_on_ = true;
+  if (!tick_running_) tick_due_ = platform_.Now() + 1.0;
+}
+
+void ScreenOps::TickOff() { tick_on_ = false; }
+
+void ScreenOps::WaitClockPassed(float seconds, const std::function<bool()>& stop) {
+  const float t0 = Clock();
+  for (;;) {
+    if (stop && stop()) return;
+    double elapsed = static_cast<double>(Clock()) - t0;
+    if (elapsed < 0) elapsed += kSecondsPerDay;  // midnight passed
+    if (elapsed > seconds) return;
+    // Aim half a timer tick past the point where the clock shows the time.
+    WaitUntil(platform_.Now() + (seconds - elapsed) + 0.5 / kTicksPerSecond);
+  }
+}
+
+void ScreenOps::PaceFrame() { PaceTo(next_frame_, kFrameSeconds); }
+
+void ScreenOps::PacePoll() { PaceTo(next_poll_, kPollSliceSeconds); }
+
+void ScreenOps::PaceTo(double& next, double interval) {
+  // After a gap (or at the first call) the rhythm starts afresh from now.
+  if (next < platform_.Now() - interval) next = platform_.Now();
+  do {
+    WaitUntil(next);
+  } while (platform_.Now() < next);
+  next += interval;
+}
+
+}  // namespace brax

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/headless_platform.hpp"
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  ScreenOps screen{platform};
+
+  bool PageBlank(int page) {
+    auto pixels = screen.page(page);
+    return std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 0; });
+  }
+};
+
+TEST_F(DisplayTest, SameModeAndPagesChangesNothing) {
+  screen.SetScreen(12, 0, 0);
+  screen.PlotPixel(10, 10, 5);
+  screen.SetPaletteEntry(5, 63);
+  screen.MoveCursor(4, 7);
+  screen.SetScreen(12, 0, 0);
+  EXPECT_EQ(screen.PixelAt(10, 10, 0), 5);
+  EXPECT_EQ(screen.palette()[5], (Rgb{63, 0, 0}));
+  EXPECT_EQ(screen.CursorRow(), 4);
+  EXPECT_EQ(screen.cursor_column(), 7);
+}
+
+TEST_F(DisplayTest, SameModeOtherPagesKeepsEveryPicture) {
+  screen.SetScreen(7, 0, 0);
+  screen.PlotPixel(3, 4, 9);
+  screen.SetTextColour(3);
+  screen.SetPaletteEntry(2, 14);
+  screen.SetScreen(7, 1, 0);
+  screen.PlotPixel(5, 6, 11);
+  EXPECT_EQ(screen.PixelAt(3, 4, 0), 9);
+  EXPECT_EQ(screen.PixelAt(5, 6, 1), 11);
+  EXPECT_EQ(screen.PixelAt(5, 6, 0), 0);
+  EXPECT_EQ(screen.visible_page(), 0);
+  EXPECT_EQ(screen.text_colour(), 3);
+  EXPECT_EQ(screen.palette()[2], (Rgb{63, 63, 21}));
+}
+
+TEST_F(DisplayTest, AnotherModeResetsEverything) {
+  screen.SetScreen(7, 0, 0);
+  screen.PlotPixel(3, 4, 9);
+  screen.SetTextColour(3);
+  screen.SetPaletteEntry(2, 14);
+  screen.MoveCursor(5, 5);
+  screen.pen().scale = 12;
+  screen.SetScreen(8, 1, 0);
+  EXPECT_EQ(screen.mode_info().width, 640);
+  EXPECT_TRUE(PageBlank(0));
+  EXPECT_TRUE(PageBlank(1));
+  EXPECT_EQ(screen.palette()[2], (Rgb{0, 42, 0}));
+  EXPECT_EQ(screen.text_colour(), 15);
+  EXPECT_EQ(screen.pen().colour, 15);
+  EXPECT_EQ(screen.pen().scale, 0);
+  EXPECT_EQ(screen.pen().x, (320 << 8) | 128);
+  EXPECT_EQ(screen.pen().y, (100 << 8) | 128);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.active_page(), 1);
+}
+
+TEST_F(DisplayTest, ClearScreenResetsCursorAndPenButNotColours) {
+  screen.SetScreen(12, 0, 0);
+  screen.SetTextColour(4);
+  screen.pen().colour = 9;
+  screen.pen().scale = 12;
+  screen.pen().has_angle = true;
+  screen.SetPaletteEntry(3, 30);
+  screen.PlotPixel(1, 1, 4);
+  screen.MoveCursor(9, 9);
+  screen.ClearScreen();
+  EXPECT_TRUE(PageBlank(0));
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_EQ(screen.pen().scale, 0);
+  EXPECT_FALSE(screen.pen().has_angle);
+  EXPECT_EQ(screen.pen().colour, 9);
+  EXPECT_EQ(screen.text_colour(), 4);
+  EXPECT_EQ(screen.palette()[3], (Rgb{30, 0, 0}));
+}
+
+TEST_F(DisplayTest, ChangeModeTwiceClearsButKeepsPalette) {
+  screen.ChangeMode(12);
+  screen.SetPaletteEntry(4, 50 * 65536);
+  screen.PlotPixel(2, 2, 4);
+  screen.ChangeMode(12);
+  EXPECT_TRUE(PageBlank(0));
+  EXPECT_EQ(screen.palette()[4], (Rgb{0, 0, 50}));
+  EXPECT_EQ(screen.ScreenMode, 12);
+}
+
+TEST_F(DisplayTest, ChangeModeWithStaleScreenModeKeepsThePicture) {
+  screen.SetScreen(12, 0, 0);
+  screen.PlotPixel(2, 2, 4);
+  screen.ScreenMode = 8;
+  screen.ChangeMode(12);  // SetScreen into the current mode and pages: nothing happens
+  EXPECT_EQ(screen.PixelAt(2, 2, 0), 4);
+}
+
+TEST_F(DisplayTest, CopyPageCopiesEveryPixel) {
+  screen.SetScreen(8, 1, 0);
+  screen.DrawLine(0, 0, 639, 199, 14, LineKind::FilledBox);
+  screen.CopyPage(1, 0);
+  EXPECT_EQ(screen.PixelAt(639, 199, 0), 14);
+  EXPECT_EQ(screen.PixelAt(0, 0, 0), 14);
+}
+
+TEST_F(DisplayTest, LinesAndBoxes) {
+  screen.SetScreen(12, 0, 0);
+  screen.DrawLine(10, 10, 5, 5, 3);
+  for (int i = 5; i <= 10; ++i) EXPECT_EQ(screen.PixelAt(i, i, 0), 3) << i;
+  screen.DrawLine(20, 20, 30, 25, 6, LineKind::Box);
+  EXPECT_EQ(screen.PixelAt(20, 22, 0), 6);
+  EXPECT_EQ(screen.PixelAt(30, 25, 0), 6);
+  EXPECT_EQ(screen.PixelAt(25, 22, 0), 0);
+  screen.DrawLine(-5, -5, 2, 2, 7, LineKind::FilledBox);  // clipped, no error
+  EXPECT_EQ(screen.PixelAt(0, 0, 0), 7);
+  EXPECT_EQ(screen.PixelAt(2, 2, 0), 7);
+}
+
+TEST_F(DisplayTest, FloodFillStopsAtBorderAndPaintsOtherColours) {
+  screen.SetScreen(12, 0, 0);
+  screen.DrawLine(10, 10, 20, 20, 4, LineKind::Box);
+  screen.PlotPixel(15, 15, 9);  // another colour inside is painted over
+  screen.FloodFill(12, 12, 2, 4);
+  EXPECT_EQ(screen.PixelAt(15, 15, 0), 2);
+  EXPECT_EQ(screen.PixelAt(19, 19, 0), 2);
+  EXPECT_EQ(screen.PixelAt(10, 10, 0), 4);
+  EXPECT_EQ(screen.PixelAt(25, 25, 0), 0);
+  screen.FloodFill(10, 10, 5, 4);  // starting on the border does nothing
+  EXPECT_EQ(screen.PixelAt(10, 10, 0), 4);
+}
+
+TEST_F(DisplayTest, CircleLooksRoundThroughTheAspect) {
+  screen.SetScreen(8, 0, 0);
+  screen.DrawCircle(100, 100, 40, 5);
+  EXPECT_EQ(screen.PixelAt(140, 100, 0), 5);
+  EXPECT_EQ(screen.PixelAt(60, 100, 0), 5);
+  // 40 * 107/256 = 16.7: the vertical radius is 17 pixels.
+  EXPECT_EQ(screen.PixelAt(100, 83, 0), 5);
+  EXPECT_EQ(screen.PixelAt(100, 117, 0), 5);
+}
+
+TEST_F(DisplayTest, ExclusiveOrPasteTwiceRestoresThePage) {
+  screen.SetScreen(12, 0, 0);
+  for (int x = 0; x < 40; ++x) screen.DrawLine(x, 0, x, 30, x % 16);
+  ImageBuffer drop(ImageBufferBytes(11, 21));
+  screen.GrabImage(0, 0, 10, 20, drop);
+  EXPECT_EQ(drop[0], 11);
+  EXPECT_EQ(drop[2], 21);
+  std::vector<std::uint8_t> before(screen.page(0).begin(), screen.page(0).end());
+  screen.PasteImage(13, 5, drop, PasteRule::Xor);
+  EXPECT_NE(std::vector<std::uint8_t>(screen.page(0).begin(), screen.page(0).end()), before);
+  screen.PasteImage(13, 5, drop, PasteRule::Xor);
+  EXPECT_EQ(std::vector<std::uint8_t>(screen.page(0).begin(), screen.page(0).end()), before);
+}
+
+TEST_F(DisplayTest, GrabThenReplacePasteCopiesAttributes) {
+  screen.SetScreen(7, 0, 0);
+  for (int x = 0; x < 9; ++x) screen.PlotPixel(x, 0, x + 1);
+  ImageBuffer image(ImageBufferBytes(9, 1));
+  screen.GrabImage(8, 0, 0, 0, image);  // corners in any order
+  ASSERT_EQ(image.size(), 4u + 4u * 2u);
+  // Plane 0 of 1..9: bits of 1,3,5,7,9 set; the bits past the width are 0.
+  EXPECT_EQ(image[4], 0b10101010);
+  EXPECT_EQ(image[5], 0b10000000);
+  screen.PasteImage(100, 50, image, PasteRule::Replace);
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(screen.PixelAt(100 + x, 50, 0), x + 1);
+}
+
+TEST_F(DisplayTest, ProgrammingErrorsStopWithIllegalFunctionCall) {
+  screen.SetScreen(12, 0, 0);
+  ImageBuffer small(4);
+  const std::vector<std::function<void()>> faults = {
+      [&] { screen.SetScreen(12, 1, 0); },    [&] { screen.SetScreen(9, 0, 0); },
+      [&] { screen.SetPaletteEntry(16, 0); }, [&] { screen.SetPaletteEntry(1, 64); },
+      [&] { screen.CopyPage(0, 0); },         [&] { screen.GrabImage(0, 0, 5, 5, small); },
+      [&] { screen.MoveCursor(31, 1); },      [&] { screen.MoveCursor(1, 81); },
+  };
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    try {
+      faults[i]();
+      ADD_FAILURE() << "case " << i << " did not stop";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.reason, EndReason::Error) << i;
+      EXPECT_EQ(end.detail, "Illegal function call") << i;
+    }
+  }
+  screen.SetScreen(8, 0, 0);
+  EXPECT_THROW(screen.SetPaletteEntry(1, 16), ProgramEnd);
+}
+
+class BlockFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("brax-block-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const std::string& name, std::vector<std::uint8_t> data) {
+    std::ofstream out(dir / name, std::ios::binary);
+    const std::uint8_t header[7] = {0xFD,
+                                    0,
+                                    0xA0,
+                                    0,
+                                    0,
+                                    static_cast<std::uint8_t>(data.size()),
+                                    static_cast<std::uint8_t>(data.size() >> 8)};
+    out.write(reinterpret_cast<const char*>(header), 7);
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
+  }
+  std::filesystem::path dir;
+  HeadlessPlatform platform;
+};
+
+TEST_F(BlockFileTest, NameWithoutExtensionGetsBasAndCaseIsIgnored) {
+  Write("KXS.BAS", {1, 2, 3});
+  Write("Warning.grf", {9, 8});
+  ScreenOps screen(platform, dir);
+  std::vector<std::uint8_t> buffer(5, 0xEE);
+  screen.LoadBlock("KXS", buffer);
+  EXPECT_EQ(buffer, (std::vector<std::uint8_t>{1, 2, 3, 0xEE, 0xEE}));
+  screen.LoadBlock("kxs", buffer);  // another spelling of the same file
+  EXPECT_EQ(buffer[0], 1);
+  screen.LoadBlock("WARNING.GRF", buffer);
+  EXPECT_EQ(buffer[0], 9);
+  EXPECT_EQ(buffer[1], 8);
+}
+
+TEST_F(BlockFileTest, LongFileReadsOnlyWhatTheBufferHolds) {
+  Write("long.bin", {1, 2, 3, 4, 5, 6});
+  ScreenOps screen(platform, dir);
+  std::vector<std::uint8_t> buffer(4);
+  screen.LoadBlock("long.bin", buffer);
+  EXPECT_EQ(buffer, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+TEST_F(BlockFileTest, MissingFileStopsWithFileNotFound) {
+  ScreenOps screen(platform, dir);
+  std::vector<std::uint8_t> buffer(4);
+  try {
+    screen.LoadBlock("PXS", buffer);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.detail, "File not found");
+  }
+  EXPECT_THROW(screen.LoadBlock("../PXS.BAS", buffer), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace brax
