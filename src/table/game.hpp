@@ -33,7 +33,7 @@ struct GameState {
   std::int16_t PlayerCount = 0, DealerCount = 0;
   std::int16_t PlayerTotal = 0, DealerTotal = 0;
   std::int16_t PlayerX = 0, PlayerY = 0, DealerX = 0, DealerY = 0;
-  Deck Deck;
+  brax::Deck Deck;
   std::int16_t SaveRequested = 0;
   std::int16_t AccountNumber = 0;
   std::string PlayerName;
