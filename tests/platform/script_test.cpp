@@ -92,6 +92,17 @@ TEST(Headless, WaitDelaysTheNextKeyAndShotsComeAfterEarlierKeys) {
   EXPECT_EQ(shots[0].second, 0.0);
 }
 
+TEST(Headless, ShotAfterAWaitIsTakenWhileTheGameWaitsForAKey) {
+  HeadlessPlatform platform;
+  double shot_at = -1;
+  platform.on_shot = [&](const std::string&, const FrameView&) { shot_at = platform.elapsed(); };
+  ScreenOps screen(platform);
+  platform.AddSteps({step::Press{Key::Char('x')}, step::Delay{3}, step::Shot{"later"}});
+  EXPECT_EQ(screen.WaitKeyChar(), 'x');
+  EXPECT_THROW(screen.WaitKeyChar(), ProgramEnd);  // then the script has run out
+  EXPECT_EQ(shot_at, 3.0);
+}
+
 TEST(Headless, StallsAtOnceOnAKeyWaitAndAfterIdleOtherwise) {
   HeadlessPlatform::Options options;
   options.idle_seconds = 5;

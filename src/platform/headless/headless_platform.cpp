@@ -87,6 +87,23 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
 
   if (!steps_.empty()) {
     const ScriptStep& next = steps_.front();
+    // A picture due later while the game waits for a key alone: the player
+    // sits idle until then, and the picture is taken in that wait.
+    if (next.kind == ScriptStep::Kind::Shot && request.key_buffer_empty &&
+        std::isinf(request.deadline)) {
+      if (not_before_ > options_.max_seconds) {
+        now_ = options_.max_seconds;
+        throw ProgramEnd{EndReason::Timeout, ""};
+      }
+      now_ = std::max(now_, not_before_);
+      TakeShots(request.frame);
+      if (steps_.empty()) ran_out_at_ = now_;
+      return;
+    }
+  }
+
+  if (!steps_.empty()) {
+    const ScriptStep& next = steps_.front();
     const bool is_key =
         next.kind == ScriptStep::Kind::Press || next.kind == ScriptStep::Kind::Ahead;
     if (is_key && request.key_buffer_empty && not_before_ <= request.deadline) {
@@ -101,10 +118,8 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
       if (steps_.empty()) ran_out_at_ = now_;
       return;
     }
-    if (std::isinf(request.deadline)) {
-      // Nothing can arrive for a wait on a key alone: move on to the next key's time.
-      if (!is_key || !request.key_buffer_empty) throw ProgramEnd{EndReason::Stalled, ""};
-    }
+    // Nothing can arrive for a wait on a key alone.
+    if (std::isinf(request.deadline)) throw ProgramEnd{EndReason::Stalled, ""};
   } else {
     if (ran_out_at_ < 0) ran_out_at_ = now_;
     if (std::isinf(request.deadline) || now_ >= ran_out_at_ + options_.idle_seconds)

@@ -1,0 +1,72 @@
+#include "flow/visit.hpp"
+
+#include "flow/required_files.hpp"
+#include "records/accounts.hpp"
+#include "records/high_scores.hpp"
+#include "records/login.hpp"
+#include "records/welcome_screen.hpp"
+#include "shows/game_over_screen.hpp"
+#include "shows/intro.hpp"
+#include "shows/warning_screen.hpp"
+#include "table/hand_play.hpp"
+
+namespace brax {
+namespace {
+
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+[[noreturn]] void EndDeclined(Game& game) {
+  game.screen.ClearScreen();
+  throw ProgramEnd{EndReason::Declined, ""};
+}
+
+}  // namespace
+
+void AskContinue(Game& game) {
+  ScreenOps& screen = game.screen;
+  // No file is open here: every file operation closes its file before it returns.
+  screen.ClearScreen();
+  screen.MoveCursor(15, 20);
+  screen.PrintText("Would you like to continue playing(Y/N)?", Ending::LineEnd);
+  char key = 0;
+  do {
+    key = UpperLetter(screen.WaitKeyChar());
+  } while (key != 'Y' && key != 'N');
+  game.state.Answer = std::string(1, key);
+  if (key == 'N') game.state.SaveRequested = 0;
+}
+
+void RunVisit(Game& game) {
+  GameState& state = game.state;
+  state.Deck.CardsLeft = 0;
+  state.SaveRequested = 0;
+  Login(game);
+  WelcomeScreen(game);
+  game.screen.ChangeMode(8);
+  do {
+    PlayHand(game);
+  } while (state.Money > 0 && state.SaveRequested == 0);
+
+  if (state.Money == 0) {
+    game.screen.ClearScreen();
+    ReleaseAccount(game, state.AccountNumber);
+    ShowGameOver(game, state.Answer);
+  }
+  if (state.SaveRequested == 0) {
+    if (state.Answer != "Y") EndDeclined(game);
+    return;
+  }
+  UpdateHighScores(game);
+  AskContinue(game);
+  if (state.Answer != "Y" && state.SaveRequested != -1) EndDeclined(game);
+}
+
+void RunGame(Game& game) {
+  game.state = GameState{};
+  CheckRequiredFiles(game);
+  ShowWarning(game);
+  PlayIntro(game);
+  for (;;) RunVisit(game);
+}
+
+}  // namespace brax

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace brax {
+
+// The game's platform on SDL2: a window that opens at the first graphics
+// frame (so a start-up message appears in the terminal alone), the keyboard,
+// the clock, the beep, and the start-up character screen on standard output.
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+  ~SdlPlatform() override;
+
+  void Present(const FrameView& frame) override;
+  void PollKeys(std::vector<Key>& keys) override;
+  void Wait(const WaitRequest& request, std::vector<Key>& keys) override;
+  double Now() override;
+  LocalDateTime LocalNow() override;
+  void Beep() override;
+  void WriteConsole(std::string_view text, int colour) override;
+  void ConsoleLineEnd() override;
+
+  // When standard output is no terminal, the start-up text is also collected
+  // and shown in a message box: before the window opens, or here. Shown once;
+  // the destructor calls it too.
+  void FlushConsole();
+  // A message that stops the program: on standard error, and in a message box
+  // when there is a window or no terminal to read it in.
+  void ShowFatalMessage(const std::string& message);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brax

@@ -1,0 +1,113 @@
+#include "records/account_creation.hpp"
+
+#include <string>
+
+#include "records/account_record.hpp"
+#include "records/accounts.hpp"
+#include "records/text_field.hpp"
+#include "records/upper_key.hpp"
+
+namespace brax {
+namespace {
+
+void Say(ScreenOps& screen, std::string_view text) { screen.PrintText(text, Ending::LineEnd); }
+
+void BlankRow(ScreenOps& screen, int row) {
+  screen.MoveCursor(row, 1);
+  screen.PrintText(std::string(80, ' '), Ending::Stay);
+}
+
+// Reads a line at column 1 of a freshly blanked row.
+std::string ReadAtRow(ScreenOps& screen, int row) {
+  BlankRow(screen, row);
+  screen.MoveCursor(row, 1);
+  return screen.ReadLine("");
+}
+
+std::string AskNewName(ScreenOps& screen, int row) {
+  for (;;) {
+    const std::string name = ReadAtRow(screen, row);
+    if (name.size() > kMaxNameLength) {
+      screen.MoveCursor(row + 1, 1);
+      Say(screen, "Dirtbag!!!! Where did you learn to count. Brax's thugs get out the jackknife");
+      Say(screen, "and whip off those extra characters...");
+      Say(screen, "");
+      Say(screen, "For those of you who are still asleep, that means ONLY 14 CHARACTERS OR LESS.");
+      Say(screen, "Thank You.");
+    } else if (name.empty()) {
+      screen.MoveCursor(row + 1, 1);
+      Say(screen, "Yo! Brax wants your name!  ...or else!");
+    } else {
+      return name;
+    }
+  }
+}
+
+std::string AskNewPassword(ScreenOps& screen, int row) {
+  for (;;) {
+    const std::string password = ReadAtRow(screen, row);
+    if (!password.empty() && password.size() <= kMaxPasswordLength) return password;
+    screen.MoveCursor(row + 1, 1);
+    Say(screen, "You must use at least one character and less then 8!");
+  }
+}
+
+}  // namespace
+
+bool CreateAccount(Game& game) {
+  ScreenOps& screen = game.screen;
+  for (;;) {
+    screen.ClearScreen();
+    Say(screen, "You must have an account before Brax lets you play. First, Brax must have your");
+    Say(screen, "name. This name will also be used in the high score board(so pick wisely)...");
+    Say(screen, "What's your name(14 characters or less)?");
+    const int name_row = screen.CursorRow();
+
+    std::string name = AskNewName(screen, name_row);
+    for (int row = name_row + 1; row <= name_row + 5; ++row) BlankRow(screen, row);
+    name = UpperCase(name);
+
+    if (NameTaken(game, name)) {
+      screen.MoveCursor(name_row + 6, 1);
+      Say(screen, "Brax whips out the nine and blows your head off. Please try again(that means");
+      Say(screen, "someone else has used that name).");
+      screen.WaitForKey();
+      continue;
+    }
+
+    screen.MoveCursor(name_row + 1, 1);
+    Say(screen, "Brax needs to know a password so nobody can rob you blind.");
+    Say(screen, "What's your password(7 characters or less)?");
+    const int password_row = screen.CursorRow();
+    const std::string password = UpperCase(AskNewPassword(screen, password_row));
+
+    screen.MoveCursor(password_row + 2, 1);
+    Say(screen, "Is this correct(Y/N)?");
+    char answer;
+    do {
+      answer = UpperKey(screen.WaitKeyChar());
+    } while (answer != 'Y' && answer != 'N');
+    if (answer == 'N') continue;
+
+    screen.ClearScreen();
+    Say(screen, "Thanks! Braxs making an account for you. You start out with $500 dollars.");
+    Say(screen, "Good Luck! Your going to need it!");
+    screen.Pause(2);
+
+    const bool first_account = AccountsFile::Load(game).length() == 0;
+    const std::int16_t slot = AddAccount(game, name, password);
+    if (slot == 0) {
+      // Nothing was stored: the player must not believe otherwise.
+      Say(screen, "");
+      Say(screen, "Brax could not write your account into his books. Press any key...");
+      screen.WaitForKey();
+      return false;
+    }
+    if (first_account) screen.Pause(1);
+    game.state.PlayerName = name;
+    game.state.AccountNumber = slot;
+    return true;
+  }
+}
+
+}  // namespace brax

@@ -1,0 +1,152 @@
+#include "records/accounts.hpp"
+
+#include <algorithm>
+
+#include "records/day_number.hpp"
+#include "records/text_field.hpp"
+
+namespace brax {
+namespace {
+
+std::size_t SlotOffset(std::int16_t slot) {
+  return kAccountSlotBytes * static_cast<std::size_t>(slot - 1);
+}
+
+// Row of the notice under "Saving..." on the table screen.
+constexpr int kSaveTroubleRow = 17;
+
+}  // namespace
+
+AccountsFile AccountsFile::Load(const Game& game) {
+  AccountsFile file;
+  file.image_ = LoadDataFile(game.screen.directory(), kAccountsFileName);
+  return file;
+}
+
+std::int16_t AccountsFile::SlotCount() const {
+  const std::size_t slots = (length() + kAccountSlotBytes - 1) / kAccountSlotBytes;
+  return static_cast<std::int16_t>(std::min<std::size_t>(slots, kMaxSlot));
+}
+
+AccountRecord AccountsFile::ReadAccount(std::int16_t slot) const {
+  std::array<std::uint8_t, kAccountRecordBytes> bytes{};
+  if (slot >= 1) {
+    const std::size_t at = SlotOffset(slot);
+    for (std::size_t i = 0; i < kAccountRecordBytes && at + i < length(); ++i)
+      bytes[i] = image_.bytes[at + i];
+  }
+  return DecodeAccount(bytes);
+}
+
+void AccountsFile::WriteAccount(std::int16_t slot, const AccountRecord& record) {
+  if (slot < 1) return;
+  const std::size_t at = SlotOffset(slot);
+  if (length() < at + kAccountRecordBytes) image_.bytes.resize(at + kAccountRecordBytes, 0);
+  const auto bytes = EncodeAccount(record);
+  std::copy(bytes.begin(), bytes.end(), image_.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::int16_t AccountsFile::FindAccount(std::string_view name) const {
+  // int, not int16_t: the count may be the largest slot number itself.
+  const int last = SlotCount();
+  for (int slot = 1; slot <= last; ++slot) {
+    const AccountRecord record = ReadAccount(static_cast<std::int16_t>(slot));
+    if (record.InUse != 0 && FieldToText(record.Name) == name)
+      return static_cast<std::int16_t>(slot);
+  }
+  return 0;
+}
+
+bool AccountsFile::NameTaken(std::string_view name) const {
+  for (std::int16_t slot = 1; slot <= kPreallocatedSlots; ++slot) {
+    const AccountRecord record = ReadAccount(slot);
+    if (record.InUse != 0 && FieldToText(record.Name) == name) return true;
+  }
+  return false;
+}
+
+std::int16_t AccountsFile::AddAccount(std::string_view name, std::string_view password) {
+  const AccountRecord record = NewAccount(name, password);
+  if (length() == 0) {
+    for (std::int16_t slot = 1; slot <= kPreallocatedSlots; ++slot)
+      WriteAccount(slot, AccountRecord{});
+    WriteAccount(1, record);
+    return 1;
+  }
+  // One slot past the file's end reads as free, so a full file grows by one.
+  const int last = std::min<int>(SlotCount() + 1, kMaxSlot);
+  for (int slot = 1; slot <= last; ++slot) {
+    const auto number = static_cast<std::int16_t>(slot);
+    if (ReadAccount(number).InUse != kInUse) {
+      WriteAccount(number, record);
+      return number;
+    }
+  }
+  return 0;
+}
+
+bool AccountsFile::Store(const Game& game) const {
+  if (!complete()) return false;
+  return ReplaceDataFile(game.screen.directory(), kAccountsFileName, image_.bytes,
+                         FileAccess::OwnerOnly);
+}
+
+AccountRecord ReadAccount(Game& game, std::int16_t slot) {
+  return AccountsFile::Load(game).ReadAccount(slot);
+}
+
+bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record) {
+  if (slot < 1) return false;
+  AccountsFile file = AccountsFile::Load(game);
+  file.WriteAccount(slot, record);
+  return file.Store(game);
+}
+
+std::int16_t FindAccount(Game& game, std::string_view name) {
+  return AccountsFile::Load(game).FindAccount(name);
+}
+
+bool NameTaken(Game& game, std::string_view name) {
+  return AccountsFile::Load(game).NameTaken(name);
+}
+
+std::int16_t AddAccount(Game& game, std::string_view name, std::string_view password) {
+  AccountsFile file = AccountsFile::Load(game);
+  if (!file.complete()) return 0;
+  const std::int16_t slot = file.AddAccount(name, password);
+  if (slot == 0 || !file.Store(game)) return 0;
+  return slot;
+}
+
+void SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
+  AccountsFile file = AccountsFile::Load(game);
+  bool saved = false;
+  if (account_number >= 1 && file.complete()) {
+    AccountRecord record = file.ReadAccount(account_number);
+    record.Money = money;
+    record.Plays = static_cast<std::int16_t>(static_cast<std::uint16_t>(record.Plays) + 1u);
+    record.LastDay = TodayNumber(game);
+    file.WriteAccount(account_number, record);
+    saved = file.Store(game);
+  }
+  if (!saved) {
+    // A lost save must not pass for a kept one.
+    ScreenOps& screen = game.screen;
+    screen.MoveCursor(kSaveTroubleRow, 1);
+    screen.PrintText("Brax could not write your money into his books! Press any key...",
+                     Ending::LineEnd);
+    screen.WaitForKey();
+  }
+}
+
+void ReleaseAccount(Game& game, std::int16_t account_number) {
+  if (account_number < 1) return;
+  AccountsFile file = AccountsFile::Load(game);
+  if (!file.complete()) return;
+  // Only InUse means anything in a free slot. The rest is cleared as well, so
+  // a gone player's name and password do not linger in the file.
+  file.WriteAccount(account_number, AccountRecord{});
+  file.Store(game);
+}
+
+}  // namespace brax

@@ -1,0 +1,83 @@
+#include "records/high_score_file.hpp"
+
+#include <cmath>
+
+#include "records/data_file.hpp"
+#include "records/le_bytes.hpp"
+#include "records/text_field.hpp"
+
+namespace brax {
+namespace {
+
+constexpr std::size_t kNameAt = 0, kMoneyAt = 16, kPlaysAt = 20;
+
+HighScoreRecord Row(std::string_view name, std::int32_t money, std::int16_t plays) {
+  HighScoreRecord record;
+  record.Name = TextToField(name, kHighScoreNameWidth);
+  record.Money = money;
+  record.Plays = plays;
+  return record;
+}
+
+}  // namespace
+
+HighScoreRecord DecodeHighScore(std::span<const std::uint8_t, kHighScoreRecordBytes> bytes) {
+  HighScoreRecord record;
+  record.Name.assign(reinterpret_cast<const char*>(bytes.data() + kNameAt), kHighScoreNameWidth);
+  record.Money = GetI32(bytes, kMoneyAt);
+  record.Plays = GetI16(bytes, kPlaysAt);
+  return record;
+}
+
+std::array<std::uint8_t, kHighScoreRecordBytes> EncodeHighScore(const HighScoreRecord& record) {
+  std::array<std::uint8_t, kHighScoreRecordBytes> bytes{};
+  for (std::size_t i = 0; i < kHighScoreNameWidth; ++i)
+    bytes[kNameAt + i] = static_cast<std::uint8_t>(i < record.Name.size() ? record.Name[i] : ' ');
+  PutI32(bytes, kMoneyAt, record.Money);
+  PutI16(bytes, kPlaysAt, record.Plays);
+  return bytes;
+}
+
+HighScoreTable HighScoreTable::Load(const Game& game) {
+  const FileImage image = LoadDataFile(game.screen.directory(), kHighScoreFileName);
+  HighScoreTable table;
+  table.empty = image.bytes.empty();
+  table.complete = image.complete;
+
+  // The file's bytes laid over ten empty rows: what the file lacks reads empty.
+  std::array<std::uint8_t, kHighScoreFileBytes> bytes;
+  const auto empty_row = EncodeHighScore(Row("", 0, 0));
+  for (std::size_t at = 0; at < kHighScoreFileBytes; ++at)
+    bytes[at] = at < image.bytes.size() ? image.bytes[at] : empty_row[at % kHighScoreRecordBytes];
+  for (int n = 0; n < kHighScoreRows; ++n) {
+    table.rows[n] = DecodeHighScore(std::span<const std::uint8_t, kHighScoreRecordBytes>(
+        bytes.data() + n * kHighScoreRecordBytes, kHighScoreRecordBytes));
+  }
+  if (image.bytes.size() > kHighScoreFileBytes)
+    table.beyond.assign(image.bytes.begin() + kHighScoreFileBytes, image.bytes.end());
+  return table;
+}
+
+bool HighScoreTable::Store(const Game& game) const {
+  if (!complete) return false;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kHighScoreFileBytes + beyond.size());
+  for (const HighScoreRecord& row : rows) {
+    const auto encoded = EncodeHighScore(row);
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  }
+  bytes.insert(bytes.end(), beyond.begin(), beyond.end());
+  return ReplaceDataFile(game.screen.directory(), kHighScoreFileName, bytes, FileAccess::Shared);
+}
+
+void SeedHighScores(Game& game, HighScoreTable& table) {
+  for (int n = 2; n <= kHighScoreRows; ++n) {
+    const float drawn = game.screen.Random() * 60.0f;
+    const auto plays = static_cast<std::int16_t>(std::floor(drawn));
+    table.rows[n - 1] = Row("Dex", (11 - n) * 800, plays);
+  }
+  table.rows[0] = Row("Brax", 15000, 1);
+  table.empty = false;
+}
+
+}  // namespace brax

@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+// The angle commands turn degrees into radians with this factor as a float.
+constexpr float kRadiansPerDegree = static_cast<float>(3.14159265358979323846 / 180.0);
+
+// The pen's whole parts are 16-bit; a pen driven further stops at the edge of
+// that range, where everything is clipped anyway.
+constexpr std::int64_t kLowestPosition = -32768LL * 256;
+constexpr std::int64_t kHighestPosition = 32767LL * 256 + 255;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Rounds to the nearest whole number, halves to even, whatever the FPU mode.
+std::int64_t RoundHalfEven(double v) {
+  const double low = std::floor(v);
+  const double part = v - low;
+  auto whole = static_cast<std::int64_t>(low);
+  if (part > 0.5 || (part == 0.5 && (whole & 1) != 0)) ++whole;
+  return whole;
+}
+
+// Walks a draw string: blanks vanish, letters come upper-cased, numbers whole.
+// Every fault stops the program; what ran before it stays drawn.
+class DrawReader {
+ public:
+  explicit DrawReader(std::string_view text) : text_(text) {}
+
+  bool AtEnd() {
+    SkipBlanks();
+    return at_ == text_.size();
+  }
+  // The next character, upper-cased; only when not AtEnd().
+  char Peek() {
+    SkipBlanks();
+    return Upper(text_[at_]);
+  }
+  char Next() {
+    const char c = Peek();
+    ++at_;
+    return c;
+  }
+  bool LetterOrEndFollows() { return AtEnd() || IsLetter(Peek()); }
+  bool DigitFollows() { return !AtEnd() && IsDigit(Peek()); }
+  bool SignFollows() { return !AtEnd() && (Peek() == '+' || Peek() == '-'); }
+
+  void Expect(char c) {
+    if (AtEnd() || Next() != c) IllegalFunctionCall();
+  }
+
+  // An optional sign and digits. Four digits always do; a longer number only
+  // ends the string. A ";" right after a number is skipped.
+  long Number() {
+    bool negative = false;
+    if (SignFollows()) negative = Next() == '-';
+    long value = 0;
+    int digits = 0;
+    while (DigitFollows()) {
+      // Past 16 bits the exact value no longer matters: it is refused below.
+      value = std::min(value * 10 + (Next() - '0'), 100000L);
+      ++digits;
+    }
+    if (digits == 0) IllegalFunctionCall();
+    if (digits > 4 && !AtEnd()) IllegalFunctionCall();
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) IllegalFunctionCall();
+    if (!AtEnd() && Peek() == ';') ++at_;
+    return value;
+  }
+
+  // The count of U, D, L, R, E, F, G and H: 1 when left out.
+  long Count() { return LetterOrEndFollows() ? 1 : Number(); }
+
+ private:
+  void SkipBlanks() {
+    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+void ScreenOps::SetDrawAngle(long degrees) {
+  const float radians = static_cast<float>(degrees) * kRadiansPerDegree;
+  const auto c = static_cast<float>(std::cos(static_cast<double>(radians)));
+  const auto s = static_cast<float>(std::sin(static_cast<double>(radians)));
+  const float a = mode_->aspect;
+  pen_.has_angle = true;
+  pen_.cos_t = c;
+  pen_.sin_times_a = s * a;
+  pen_.sin_over_a = s / a;
+}
+
+void ScreenOps::DrawMove(long dx, long dy) {
+  if (pen_.scale != 0) {
+    // Integer division truncates toward zero, as the scale must.
+    dx = dx * pen_.scale / 4;
+    dy = dy * pen_.scale / 4;
+  }
+  std::int64_t x = pen_.x, y = pen_.y;
+  if (pen_.has_angle) {
+    // Worked in double from the float factors, so the rounding that shows is
+    // the one to 1/256 pixel.
+    const double turned_x =
+        static_cast<double>(dx) * pen_.cos_t + static_cast<double>(dy) * pen_.sin_over_a;
+    const double turned_y = static_cast<double>(dy) * pen_.cos_t +
+                            static_cast<double>(dx) * -static_cast<double>(pen_.sin_times_a);
+    x += RoundHalfEven(turned_x * 256.0);
+    y += RoundHalfEven(turned_y * 256.0);
+  } else {
+    x += static_cast<std::int64_t>(dx) * 256;
+    y += static_cast<std::int64_t>(dy) * 256;
+  }
+  DrawStep(x, y);
+}
+
+void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
+  x = std::clamp(x, kLowestPosition, kHighestPosition);
+  y = std::clamp(y, kLowestPosition, kHighestPosition);
+  const auto to_x = static_cast<std::int32_t>(x), to_y = static_cast<std::int32_t>(y);
+  if (!pen_.blind) RawLine(pen_.PixelX(), pen_.PixelY(), to_x >> 8, to_y >> 8, pen_.colour);
+  if (!pen_.no_update) {
+    pen_.x = to_x;
+    pen_.y = to_y;
+  }
+  pen_.blind = false;
+  pen_.no_update = false;
+}
+
+void ScreenOps::Draw(std::string_view draw_string) {
+  PollPoint();
+  DrawReader in(draw_string);
+  while (!in.AtEnd()) {
+    switch (in.Next()) {
+      case 'U':
+        DrawMove(0, -in.Count());
+        break;
+      case 'D':
+        DrawMove(0, in.Count());
+        break;
+      case 'L':
+        DrawMove(-in.Count(), 0);
+        break;
+      case 'R':
+        DrawMove(in.Count(), 0);
+        break;
+      case 'E': {
+        const long n = in.Count();
+        DrawMove(n, -n);
+        break;
+      }
+      case 'F': {
+        const long n = in.Count();
+        DrawMove(n, n);
+        break;
+      }
+      case 'G': {
+        const long n = in.Count();
+        DrawMove(-n, n);
+        break;
+      }
+      case 'H': {
+        const long n = in.Count();
+        DrawMove(-n, -n);
+        break;
+      }
+      case 'M': {
+        // A sign on x makes the move relative; a bare digit makes it absolute.
+        const bool relative = in.SignFollows();
+        if (!relative && !in.DigitFollows()) IllegalFunctionCall();
+        const long x = in.Number();
+        in.Expect(',');
+        const long y = in.Number();
+        if (relative) {
+          DrawMove(x, y);
+        } else {
+          DrawStep(static_cast<std::int64_t>(x) * 256 + 128,
+                   static_cast<std::int64_t>(y) * 256 + 128);
+        }
+        break;
+      }
+      case 'B':
+        pen_.blind = true;
+        break;
+      case 'N':
+        pen_.no_update = true;
+        break;
+      case 'S': {
+        const long n = in.Number();
+        if (n < 1 || n > 255) IllegalFunctionCall();
+        pen_.scale = static_cast<int>(n);
+        break;
+      }
+      case 'A': {
+        const long n = in.Number();
+        if (n < 0 || n > 3) IllegalFunctionCall();
+        SetDrawAngle(n * 90);
+        break;
+      }
+      case 'T': {
+        in.Expect('A');
+        long n = in.Number();
+        if (n < -360 || n > 360) IllegalFunctionCall();
+        if (n < 0) n += 360;
+        SetDrawAngle(n);
+        break;
+      }
+      case 'C': {
+        const long n = in.Number();
+        // A negative colour is out of range; above 15 is simply the top colour.
+        if (n < 0) IllegalFunctionCall();
+        pen_.colour = static_cast<int>(std::min(n, 15L));
+        break;
+      }
+      case 'P': {
+        const long paint = in.Number();
+        in.Expect(',');
+        const long border = in.Number();
+        if (paint < 0 || paint > 15 || border < 0 || border > 15) IllegalFunctionCall();
+        // Off the screen there is nothing to fill, and the colour stays too.
+        if (OnScreen(pen_.PixelX(), pen_.PixelY())) {
+          RawFill(pen_.PixelX(), pen_.PixelY(), static_cast<int>(paint), static_cast<int>(border));
+          pen_.colour = static_cast<int>(paint);
+        }
+        break;
+      }
+      default:
+        IllegalFunctionCall();
+    }
+  }
+}
+
+}  // namespace brax

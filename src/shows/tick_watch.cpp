@@ -1,0 +1,40 @@
+#include "shows/tick_watch.hpp"
+
+namespace brax {
+
+void KeyWatch(Game& game) {
+  game.intro.IntroKey = game.screen.ReadKey();
+  game.intro.SkipRequested = game.intro.IntroKey.empty() ? 0 : -1;
+}
+
+void LoadWatch(Game& game) {
+  ScreenOps& screen = game.screen;
+  screen.CopyPage(0, 2);
+  screen.SetScreen(7, 0, 0);
+  screen.MoveCursor(23, 13);
+  screen.SetTextColour(1);
+  screen.PrintText("Please Wait...", Ending::LineEnd);
+  game.intro.WaitNoticeShown = -1;
+  screen.SetScreen(7, 1, 0);
+  // Once is enough: the notice stays until the loading ends.
+  screen.TickOff();
+}
+
+void ArmKeyWatch(Game& game) {
+  game.screen.SetTickHandler([&game] { KeyWatch(game); });
+  game.screen.TickOn();
+}
+
+void BeginLoading(Game& game) {
+  game.screen.CopyPage(0, 2);
+  game.intro.WaitNoticeShown = 0;
+  game.screen.SetTickHandler([&game] { LoadWatch(game); });
+  game.screen.TickOn();
+}
+
+void EndLoading(Game& game) {
+  if (game.intro.WaitNoticeShown == -1) game.screen.CopyPage(2, 0);
+  game.screen.TickOff();
+}
+
+}  // namespace brax

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "table/game.hpp"
+
+namespace brax {
+
+// Two cards to the player, then the dealer's hole card face down and one face up.
+void DealOpeningCards(Game& game);
+// The next card of the deck, face up, into the player's hand and onto the table.
+void DealToPlayer(Game& game);
+// The next card of the deck into the dealer's hand, face up unless face_up is 0.
+void DealToDealer(Game& game, std::int16_t face_up);
+
+}  // namespace brax

@@ -1,0 +1,171 @@
+#include "table/card_drawing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "table/table_test_support.hpp"
+
+namespace brax {
+namespace {
+
+using testing::TableFixture;
+
+constexpr int kX = 20, kY = 185;
+
+std::vector<std::uint8_t> Page(const ScreenOps& screen) {
+  return {screen.page(0).begin(), screen.page(0).end()};
+}
+
+struct Box {
+  int x0 = 9999, x1 = -9999, y0 = 9999, y1 = -9999;
+  bool operator==(const Box&) const = default;
+};
+
+// The extent of the marks (anything not white) inside a part of the face.
+Box MarkBox(const ScreenOps& screen, int x0, int x1, int y0, int y1) {
+  Box box;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (screen.PixelAt(x, y, 0) == 15) continue;
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y);
+      box.y1 = std::max(box.y1, y);
+    }
+  }
+  return box;
+}
+
+TEST(DrawCard, DrawsTheFaceWithRoundedCornersBorderAndShadow) {
+  TableFixture f;
+  ScreenOps& screen = f.game.screen;
+  screen.ChangeMode(8);
+  DrawCard(f.game, kX, kY, 5, 2, 0);
+  struct Point {
+    int dx, dy, attribute;
+  };
+  for (const Point& p :
+       {Point{1, -1, 15}, Point{50, -35, 15}, Point{99, -69, 15}, Point{0, 0, 0}, Point{100, 0, 0},
+        Point{100, -70, 0}, Point{0, -70, 0}, Point{-1, -35, 0}, Point{101, -35, 0},  // the border
+        Point{103, 3, 7}, Point{106, -10, 7}, Point{50, 5, 7},                        // the shadow
+        Point{5, 5, 0}, Point{106, 5, 0}, Point{106, -66, 0}, Point{107, 0, 0}, Point{108, 0, 0},
+        Point{50, 6, 0}, Point{50, -72, 0}}) {
+    EXPECT_EQ(screen.PixelAt(kX + p.dx, kY + p.dy, 0), p.attribute) << p.dx << "," << p.dy;
+  }
+  // Face down: a plain white face without any mark.
+  EXPECT_EQ(MarkBox(screen, kX + 1, kX + 99, kY - 69, kY - 1), Box{});
+}
+
+TEST(DrawCard, AFaceUpCardCoversTheFaceDownOneCompletely) {
+  for (int suit = 1; suit <= 4; ++suit) {
+    TableFixture both, alone;
+    both.game.screen.ChangeMode(8);
+    alone.game.screen.ChangeMode(8);
+    DrawCard(both.game, kX, kY, 12, static_cast<std::int16_t>(suit), 0);
+    DrawCard(both.game, kX, kY, 12, static_cast<std::int16_t>(suit), -1);
+    DrawCard(alone.game, kX, kY, 12, static_cast<std::int16_t>(suit), -1);
+    EXPECT_EQ(Page(both.game.screen), Page(alone.game.screen)) << suit;
+  }
+}
+
+TEST(DrawCard, RedSuitsMarkInAttributeFourAndBlackSuitsInZero) {
+  for (int rank = 1; rank <= 13; ++rank) {
+    for (int suit = 1; suit <= 4; ++suit) {
+      TableFixture f;
+      f.game.screen.ChangeMode(8);
+      DrawCard(f.game, kX, kY, static_cast<std::int16_t>(rank), static_cast<std::int16_t>(suit),
+               -1);
+      std::set<int> colours;
+      int marks = 0;
+      for (int y = kY - 69; y <= kY - 1; ++y) {
+        for (int x = kX + 1; x <= kX + 99; ++x) {
+          const int a = f.game.screen.PixelAt(x, y, 0);
+          colours.insert(a);
+          marks += a != 15;
+        }
+      }
+      const int ink = suit == 1 || suit == 3 ? 4 : 0;
+      EXPECT_EQ(colours, (std::set<int>{ink, 15})) << rank << "/" << suit;
+      // The filled middle sign alone covers well over a hundred pixels.
+      EXPECT_GT(marks, 150) << rank << "/" << suit;
+    }
+  }
+}
+
+struct RankCase {
+  int rank;
+  Box upright, turned;  // relative to the card's corner (x, y)
+};
+
+class RankMarkTest : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(RankMarkTest, StandsInTheCornersWithinItsExtent) {
+  const RankCase& c = GetParam();
+  for (int suit : {1, 2}) {
+    TableFixture f;
+    f.game.screen.ChangeMode(8);
+    DrawCard(f.game, kX, kY, static_cast<std::int16_t>(c.rank), static_cast<std::int16_t>(suit),
+             -1);
+    Box up = MarkBox(f.game.screen, kX + 1, kX + 40, kY - 69, kY - 59);
+    Box down = MarkBox(f.game.screen, kX + 60, kX + 99, kY - 11, kY - 1);
+    for (Box* b : {&up, &down}) {
+      b->x0 -= kX;
+      b->x1 -= kX;
+      b->y0 -= kY;
+      b->y1 -= kY;
+    }
+    EXPECT_EQ(up, c.upright) << "rank " << c.rank << " suit " << suit;
+    EXPECT_EQ(down, c.turned) << "rank " << c.rank << " suit " << suit;
+  }
+}
+
+constexpr Box kUp{4, 8, -66, -60}, kDown{93, 97, -10, -4};
+
+INSTANTIATE_TEST_SUITE_P(Ranks, RankMarkTest,
+                         ::testing::Values(RankCase{1, kUp, kDown}, RankCase{2, kUp, kDown},
+                                           RankCase{3, kUp, kDown}, RankCase{4, kUp, kDown},
+                                           RankCase{5, kUp, kDown}, RankCase{6, kUp, kDown},
+                                           RankCase{7, kUp, kDown}, RankCase{8, kUp, kDown},
+                                           RankCase{9, kUp, kDown},
+                                           RankCase{10, Box{4, 13, -66, -60}, Box{88, 97, -10, -4}},
+                                           RankCase{11, Box{4, 9, -66, -60}, Box{92, 97, -10, -4}},
+                                           RankCase{12, Box{4, 8, -66, -59}, Box{93, 97, -11, -4}},
+                                           RankCase{13, kUp, kDown}));
+
+TEST(DrawCard, EachEarlierCardStaysInViewAsAStripWithItsCornerMarks) {
+  TableFixture first, hand;
+  first.game.screen.ChangeMode(8);
+  hand.game.screen.ChangeMode(8);
+  DrawCard(first.game, kX, kY, 1, 4, -1);
+  DrawCard(hand.game, kX, kY, 1, 4, -1);
+  DrawCard(hand.game, kX + 20, kY, 13, 1, -1);
+  int differing = 0, marks = 0;
+  for (int y = kY - 71; y <= kY + 1; ++y) {
+    for (int x = kX - 1; x <= kX + 18; ++x) {
+      differing += first.game.screen.PixelAt(x, y, 0) != hand.game.screen.PixelAt(x, y, 0);
+      marks += hand.game.screen.PixelAt(x, y, 0) == 0 && y > kY - 69 && y < kY - 1 && x > kX;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(marks, 10);  // the ace and the small spade of the first card
+}
+
+TEST(DrawCard, ARankOrSuitOutsideTheTablesIsAnError) {
+  TableFixture f;
+  f.game.screen.ChangeMode(8);
+  for (auto [rank, suit] : {std::pair{0, 1}, std::pair{14, 1}, std::pair{1, 0}, std::pair{1, 5}}) {
+    try {
+      DrawCard(f.game, kX, kY, static_cast<std::int16_t>(rank), static_cast<std::int16_t>(suit),
+               -1);
+      ADD_FAILURE() << rank << "/" << suit;
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.reason, EndReason::Error);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brax
