@@ -130,8 +130,9 @@ void ScreenOps::PaceFrame() { PaceTo(next_frame_, kFrameSeconds); }
 void ScreenOps::PacePoll() { PaceTo(next_poll_, kPollSliceSeconds); }
 
 void ScreenOps::PaceTo(double& next, double interval) {
-  // After a gap (or at the first call) the rhythm starts afresh from now.
-  if (next < platform_.Now() - interval) next = platform_.Now();
+  // After a gap (or at the first call) the rhythm starts afresh: the picture
+  // just composed still stays up for one whole interval.
+  if (next < platform_.Now() - interval) next = platform_.Now() + interval;
   do {
     WaitUntil(next);
   } while (platform_.Now() < next);

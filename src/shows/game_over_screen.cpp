@@ -43,6 +43,7 @@ void ShowGameOver(Game& game, std::string& answer) {
   screen.SetPaletteEntry(1, 30);
   screen.SetPaletteEntry(10, 30);
   for (int b = 1; b <= kDrops; ++b) SpawnDrop(game, field, b);
+  // One frame is one pass over the six drops, at the animations' frame pace.
   do {
     for (int b = 1; b <= kDrops; ++b) MoveDrop(game, field, b);
     screen.PaceFrame();

@@ -9,7 +9,8 @@ namespace {
 constexpr int kLines = 53;
 constexpr int kColour = 14;
 
-// One shown frame; true when a key asks to stop (the tick is then off).
+// One shown frame, paced at the fixed frame interval of all the intro's
+// animations; true when a key asks to stop (the tick is then off).
 bool KFrame(Game& game, const LineAnimation& k, int f) {
   ComposeFrame(game, k, f, kLines, kColour);
   game.screen.PaceFrame();

@@ -15,7 +15,9 @@ constexpr int kYellow = 14;
 constexpr int kBrown = 6;
 constexpr int kCentreX = 160, kCentreY = 100;
 
-// Every shown frame ends here: one paced interval, then the key test.
+// Every shown frame ends here: one fixed interval (the same for all the
+// intro's animations, so they run at one speed on any machine), then the key
+// test.
 bool FrameDone(Game& game) {
   game.screen.PaceFrame();
   if (!SkipRequested(game)) return false;

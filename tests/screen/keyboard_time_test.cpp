@@ -206,8 +206,11 @@ TEST(Tick, DueTickEndsAPause) {
 TEST(Pacing, FramesKeepOneFixedInterval) {
   HeadlessPlatform platform;
   ScreenOps screen(platform);
-  for (int i = 0; i < 51; ++i) screen.PaceFrame();
+  for (int i = 0; i < 50; ++i) screen.PaceFrame();
   EXPECT_NEAR(platform.elapsed(), 50 * kFrameSeconds, 1e-9);
+  screen.Pause(1);  // after a gap the first frame still gets its interval
+  screen.PaceFrame();
+  EXPECT_NEAR(platform.elapsed(), 51 * kFrameSeconds + 1, 1e-9);
 }
 
 }  // namespace

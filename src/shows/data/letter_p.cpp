@@ -1,5 +1,5 @@
 // The P: 8 lines that fly in from beyond the screen's edges, circle the middle
-// of the screen as a wheel and settle into an outlined P on the left. Played
+// of the screen as a wheel and settle into a P on the left. Played
 // from frame 359 down to 0; frames 0 and 1 (the one left standing) are alike.
 
 #include "shows/data/art_math.hpp"
@@ -40,7 +40,8 @@ LineMorph MakeLetterP() {
     wheel.push_back(Spoke(l, 42, 44, 0));
     turned.push_back(Spoke(l, 42, 44, kPi));
   }
-  const std::vector<int> from = PairByAngle(wheel, rest, kScreenCentre);
+  // Each line leaves the turned wheel from the spoke nearest its place.
+  const std::vector<int> from = PairByAngle(turned, rest, kScreenCentre);
 
   Leg in;  // spiral inwards
   in.orbit = true;
@@ -50,8 +51,7 @@ LineMorph MakeLetterP() {
   Leg around = in;  // the wheel turns half round
   around.orbit_turns = 0.5;
   around.spin_turns = 0.5;
-  Leg out;  // and lets each line fly to its place
-  out.spin_turns = 0;
+  const Leg out;  // and lets each line fly to its place
 
   std::vector<Track> tracks;
   for (int l = 0; l < kLines; ++l) {

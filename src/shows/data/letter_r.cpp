@@ -81,7 +81,8 @@ LineMorph MakeLetterR() {
                       {land + 0.25, rest[target], out},
                       {1, rest[target], {}}});
   }
-  tracks.push_back(tracks.back());
+  // Lines stored but never drawn repeat the last drawn one.
+  while (tracks.size() < static_cast<std::size_t>(kLines)) tracks.push_back(tracks.back());
   return BuildLineMorph(kFrames, tracks, [](int f) { return UpwardTime(f, kFrames); });
 }
 
