@@ -16,7 +16,7 @@ void SortHighScores(HighScoreTable& table) {
   do {
     exchanged = false;
     for (int j = 0; j + 1 < kHighScoreRows; ++j) {
-      if (table.rows[j + 1].Money >= table.rows[j].Money) {
+      if (table.rows[j + 1].Money > table.rows[j].Money) {
         std::swap(table.rows[j], table.rows[j + 1]);
         exchanged = true;
       }

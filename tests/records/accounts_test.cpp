@@ -185,12 +185,16 @@ TEST_F(AccountsTest, ReadAccountGivesZerosBeyondTheEnd) {
 }
 
 TEST_F(AccountsTest, TheFileIsReadableByItsOwnerOnly) {
-  const mode_t old_mask = ::umask(0);  // even the loosest umask
-  AddAccount(s.game, "BOB", "PW");
-  ::umask(old_mask);
   struct stat st;
-  ASSERT_EQ(::stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Whatever the umask: the loosest, or one that would lock the owner out.
+  for (const mode_t mask : {0000, 0277}) {
+    std::filesystem::remove(File());
+    const mode_t old_mask = ::umask(mask);
+    AddAccount(s.game, "BOB", "PW");
+    ::umask(old_mask);
+    ASSERT_EQ(::stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << mask;
+  }
 
   // A file made elsewhere with looser rights is tightened at the next change.
   ::chmod(File().c_str(), 0644);

@@ -159,17 +159,19 @@ TEST_F(HighScoresTest, TheScreenListsRankNameMoneyAndPlays) {
 
 TEST_F(HighScoresTest, TheTopNamePulsesAtAFixedPace) {
   WriteBytes(Table(), File(Seeded()));
-  // One second of polling is 320 passes: 16 steps down from 63.
+  // 320 passes a second, a level every 20: after one second 16 steps down
+  // from 63; after five, 80 steps: down to black (0 set twice) and 15 back up.
   std::vector<int> reds;
   s.platform.on_shot = [&](const std::string&, const FrameView& frame) {
     reds.push_back((*frame.palette)[11].r);
   };
-  s.platform.AddSteps(
-      {step::Shot{"start"}, step::Delay{1.0}, step::Shot{"later"}, step::Press{Key::Char('x')}});
+  s.platform.AddSteps({step::Shot{"start"}, step::Delay{1.0}, step::Shot{"one"}, step::Delay{4.0},
+                       step::Shot{"five"}, step::Press{Key::Char('x')}});
   ShowHighScores(s.game);
-  ASSERT_EQ(reds.size(), 2u);
+  ASSERT_EQ(reds.size(), 3u);
   EXPECT_EQ(reds[0], 63);
   EXPECT_NEAR(reds[1], 63 - 16, 1);
+  EXPECT_NEAR(reds[2], 15, 1);
 }
 
 struct UpdateCase {
