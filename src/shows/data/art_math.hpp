@@ -23,7 +23,8 @@ inline double Sin(double x) {
 
 inline double Cos(double x) { return Sin(x + kPi / 2); }
 
-// Arc tangent of t by halving the angle twice (|t| <= tan(pi/8)), then the series.
+// Arc tangent of t, |t| <= 1: the angle halved twice (to at most pi/16), then
+// the series.
 inline double Atan(double t) {
   for (int i = 0; i < 2; ++i) t = t / (1 + std::sqrt(1 + t * t));
   double term = t, sum = t;
