@@ -223,7 +223,8 @@ void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule ru
     for (int column = 0; column < width; ++column) {
       std::uint8_t attribute = 0;
       for (int plane = 0; plane < 4; ++plane) {
-        const std::uint8_t bits = buffer[row_at + plane * plane_bytes + column / 8];
+        const std::uint8_t bits =
+            buffer[row_at + static_cast<std::size_t>(plane * plane_bytes + column / 8)];
         if (bits & (0x80 >> (column % 8))) attribute |= static_cast<std::uint8_t>(1 << plane);
       }
       line[column] =
@@ -246,7 +247,7 @@ void ScreenOps::LoadBlock(std::string_view file_name, std::span<std::uint8_t> bu
   if (path.empty() || !in) throw ProgramEnd{EndReason::Error, "File not found"};
   std::uint8_t header[7] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
-  const std::size_t length = static_cast<std::size_t>(header[5] | header[6] << 8);
+  const auto length = static_cast<std::size_t>(header[5] | header[6] << 8);
   // A file longer than the buffer is read only as far as the buffer holds.
   const std::size_t wanted = std::min(length, buffer.size());
   in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(wanted));
