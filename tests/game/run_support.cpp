@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace brax::testing {
@@ -113,43 +112,34 @@ std::vector<const Event*> GameRun::All(const std::string& ev) const {
 }
 
 GameFolder::GameFolder() {
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("brax-game-" + std::to_string(random()));
-  std::filesystem::create_directories(path_);
-  const std::string command =
-      Program("BRAX_MKDATA", BRAX_MKDATA_PATH) + " " + path_.string() + " > /dev/null";
+  const std::string command = Program("BRAX_MKDATA", BRAX_MKDATA_PATH) + " " + path().string();
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-GameFolder::~GameFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 std::vector<unsigned char> GameFolder::Bytes(const std::string& name) const {
-  const std::string text = ReadAll(path_ / name);
+  const std::string text = ReadAll(path() / name);
   return {text.begin(), text.end()};
 }
 
 void GameFolder::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary);
+  std::ofstream out(path() / name, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
 }
 
 GameRun GameFolder::Play(const std::string& script, const std::string& start,
                          const std::string& extra_options) const {
-  const std::filesystem::path script_path = path_ / "script.txt";
-  const std::filesystem::path trace_path = path_ / "trace.jsonl";
-  const std::filesystem::path err_path = path_ / "stderr.txt";
+  const std::filesystem::path script_path = path() / "script.txt";
+  const std::filesystem::path trace_path = path() / "trace.jsonl";
+  const std::filesystem::path err_path = path() / "stderr.txt";
   {
     std::ofstream out(script_path, std::ios::binary);
     out << script;
   }
   const std::string command =
-      Program("BRAX_SCRIPT", BRAX_SCRIPT_PATH) + " --dir " + path_.string() + " --start '" + start +
-      "' --trace " + trace_path.string() + " --shots " + path_.string() + " " + extra_options +
-      " " + script_path.string() + " 2> " + err_path.string();
+      Program("BRAX_SCRIPT", BRAX_SCRIPT_PATH) + " --dir " + path().string() + " --start '" +
+      start + "' --trace " + trace_path.string() + " --shots " + path().string() + " " +
+      extra_options + " " + script_path.string() + " 2> " + err_path.string();
   const int raw = std::system(command.c_str());
   GameRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

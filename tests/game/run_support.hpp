@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.hpp"
+
 namespace brax::testing {
 
 // One trace event: its fields as text ("codes" keeps its brackets).
@@ -34,12 +36,11 @@ struct GameRun {
 class GameFolder {
  public:
   GameFolder();
-  ~GameFolder();
   GameFolder(const GameFolder&) = delete;
   GameFolder& operator=(const GameFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return dir_.path(); }
+  std::filesystem::path operator/(const std::string& name) const { return path() / name; }
   std::vector<unsigned char> Bytes(const std::string& name) const;
   void Write(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
@@ -48,7 +49,7 @@ class GameFolder {
                const std::string& extra_options = "") const;
 
  private:
-  std::filesystem::path path_;
+  TempDir dir_{"brax-game"};
 };
 
 // The keys that pass the warning screen and end the intro at once.

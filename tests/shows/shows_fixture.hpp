@@ -15,33 +15,9 @@
 #include "shows/line_animation.hpp"
 #include "support/recording_observer.hpp"
 #include "table/game.hpp"
+#include "temp_dir.hpp"
 
 namespace brax::testing {
-
-// A directory of its own for each test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("brax-shows-") + info->test_suite_name() + "-" + info->name() +
-                       "-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(reinterpret_cast<std::uintptr_t>(this));
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A block file: marker, two unused words, the data length, the data.
 inline void WriteBlockFile(const std::filesystem::path& dir, const std::string& name,

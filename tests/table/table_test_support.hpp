@@ -13,29 +13,9 @@
 #include "recording_observer.hpp"
 #include "screen/screen_ops.hpp"
 #include "table/game.hpp"
+#include "temp_dir.hpp"
 
 namespace brax::testing {
-
-// A fresh, empty directory for one game's files, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("brax-table-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The shared recording observer, plus a character grid per page so tests
 // can read back what stands where.
