@@ -7,15 +7,11 @@
 #include "records/accounts.hpp"
 #include "records/text_field.hpp"
 #include "records/upper_key.hpp"
+#include "screen/print_at.hpp"
 #include "screen/program_end.hpp"
 
 namespace brax {
 namespace {
-
-void PrintAt(ScreenOps& screen, int row, int column, std::string_view text) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(text, Ending::LineEnd);
-}
 
 // The name prompt, with the quit question for an empty name. Returns the name
 // in upper case, 1 to 14 characters.

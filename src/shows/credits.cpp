@@ -1,16 +1,9 @@
 #include "shows/credits.hpp"
 
+#include "screen/print_at.hpp"
 #include "shows/tick_watch.hpp"
 
 namespace brax {
-namespace {
-
-void PrintAt(ScreenOps& screen, int row, int column, std::string_view text) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(text, Ending::LineEnd);
-}
-
-}  // namespace
 
 void ShowCredits(Game& game) {
   ScreenOps& screen = game.screen;

@@ -1,17 +1,10 @@
 #include "shows/game_over_screen.hpp"
 
 #include "records/upper_key.hpp"
+#include "screen/print_at.hpp"
 #include "shows/drops.hpp"
 
 namespace brax {
-namespace {
-
-void PrintAt(ScreenOps& screen, int row, int column, std::string_view text) {
-  screen.MoveCursor(row, column);
-  screen.PrintText(text, Ending::LineEnd);
-}
-
-}  // namespace
 
 void ShowGameOver(Game& game, std::string& answer) {
   ScreenOps& screen = game.screen;
