@@ -56,6 +56,8 @@ char ScreenOps::WaitKeyChar() {
 }
 
 std::string ScreenOps::ReadLine(std::string_view prompt, bool masked) {
+  // The second half of a special key read by an earlier question is no typing.
+  pending_scan_.reset();
   PrintText(prompt, Ending::Stay);
   std::string line;
   for (;;) {

@@ -18,7 +18,10 @@ void ScreenOps::PollPoint() {
   if (!tick_on_ || tick_running_ || !tick_handler_) return;
   const double now = platform_.Now();
   if (now < tick_due_) return;
-  tick_due_ = std::max(tick_due_ + 1.0, now);
+  // The seconds run on from the last one that ran out, not from this delivery;
+  // seconds that ran out unserved make one due tick, not a burst.
+  tick_due_ += 1.0;
+  if (tick_due_ <= now) tick_due_ += std::floor(now - tick_due_) + 1.0;
   // Runs to its end here; a tick that falls due meanwhile waits for its return.
   std::function<void()> handler = tick_handler_;
   tick_running_ = true;

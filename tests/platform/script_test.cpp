@@ -22,6 +22,7 @@ TEST(ScriptParser, EveryCommand) {
   const ParsedScript script = ParseScript(
       "# a comment\n"
       "\n"
+      "  \t\r\n"
       "type  ab\n"
       "line x,y \n"
       "line\n"
@@ -120,6 +121,20 @@ TEST(Headless, StallsAtOnceOnAKeyWaitAndAfterIdleOtherwise) {
     EXPECT_EQ(end.reason, EndReason::Stalled);
   }
   EXPECT_NEAR(platform.elapsed(), 5.0, 1e-9);
+}
+
+TEST(Headless, AClosingWaitLineCountsBeforeTheIdleTime) {
+  HeadlessPlatform::Options options;
+  options.idle_seconds = 5;
+  HeadlessPlatform platform(options);
+  platform.AddSteps({step::Delay{30}});
+  ScreenOps screen(platform);
+  try {
+    for (;;) screen.PaceFrame();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::Stalled);
+  }
+  EXPECT_NEAR(platform.elapsed(), 35.0, 1e-9);
 }
 
 TEST(Headless, TimeLimitEndsARun) {

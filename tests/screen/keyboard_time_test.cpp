@@ -106,6 +106,16 @@ TEST(Keyboard, ReadLineKeepsBlanksAndCommasAndEdits) {
   EXPECT_EQ(screen.CursorRow(), 2);
 }
 
+TEST(Keyboard, ReadLineDropsTheRestOfASpecialKeyReadBefore) {
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  screen.SetScreen(12, 0, 0);
+  platform.AddSteps({step::Press{Key::Special(scan::Up)}});
+  EXPECT_EQ(screen.WaitKeyChar(), '\0');  // a yes/no question passes over it
+  platform.Type("bob\r");
+  EXPECT_EQ(screen.ReadLine(""), "bob");
+}
+
 TEST(Keyboard, ReadLineStopsAtTheEndOfTheRow) {
   HeadlessPlatform platform;
   ScreenOps screen(platform);
@@ -190,6 +200,22 @@ TEST(Tick, SuspendedWhileTheHandlerRunsThenDelivered) {
   EXPECT_FALSE(nested);
   ASSERT_GE(at.size(), 2u);
   EXPECT_NEAR(at[1], at[0] + 1.55, 0.1);  // right after the handler returned
+}
+
+TEST(Tick, SecondsMissedWhileSuspendedMakeOneTickAndKeepTheRhythm) {
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  std::vector<double> at;
+  screen.SetTickHandler([&] {
+    at.push_back(platform.elapsed());
+    if (at.size() == 1) screen.WaitClockPassed(2.5f);  // two seconds run out in here
+  });
+  screen.TickOn();
+  screen.WaitClockPassed(5.2f);
+  ASSERT_GE(at.size(), 4u);
+  EXPECT_NEAR(at[1], at[0] + 2.55, 0.1);  // one tick for both, right after the return
+  EXPECT_NEAR(at[2], at[0] + 3.0, 1e-9);  // then on the beat of the first
+  EXPECT_NEAR(at[3], at[0] + 4.0, 1e-9);
 }
 
 TEST(Tick, DueTickEndsAPause) {

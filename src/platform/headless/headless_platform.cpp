@@ -121,7 +121,8 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
     // Nothing can arrive for a wait on a key alone.
     if (std::isinf(request.deadline)) throw ProgramEnd{EndReason::Stalled, ""};
   } else {
-    if (ran_out_at_ < 0) ran_out_at_ = now_;
+    // A closing wait line takes effect once its time has passed.
+    if (ran_out_at_ < 0) ran_out_at_ = std::max(now_, not_before_);
     if (std::isinf(request.deadline) || now_ >= ran_out_at_ + options_.idle_seconds)
       throw ProgramEnd{EndReason::Stalled, ""};
   }

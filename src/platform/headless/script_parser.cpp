@@ -88,7 +88,7 @@ ParsedScript ParseScript(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
     const std::size_t blank = line.find(' ');
     const std::string_view command = line.substr(0, blank);
     const std::string_view rest =
