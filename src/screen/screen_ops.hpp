@@ -192,8 +192,6 @@ class ScreenOps {
   void LineEnd();
   void ScrollUp();
   void FlushRun();
-  int Columns() const;
-  void WriteConsoleText(std::string_view text);
 
   // draw-language internals: a relative move in units (scaled and turned by
   // the pen), the line and pen update to a target in 1/256 pixel, an angle.

@@ -24,8 +24,6 @@ std::string ScreenOps::DecimalText(long long number) {
   return " " + std::to_string(number);
 }
 
-int ScreenOps::Columns() const { return mode_->columns; }
-
 void ScreenOps::SetTextColour(int attribute) {
   PollPoint();
   if (attribute < 0 || attribute > 15) IllegalFunctionCall();
