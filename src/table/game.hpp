@@ -15,6 +15,7 @@ struct Card {
   std::int16_t Rank = 0;    // 1 ace .. 13 king
   std::int16_t Suit = 0;    // 1 hearts, 2 clubs, 3 diamonds, 4 spades
   std::int16_t FaceUp = 0;  // -1 face up, 0 face down
+  bool operator==(const Card&) const = default;
 };
 
 struct Deck {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "card_printer.hpp"
 #include "flow/visit.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "run_support.hpp"
@@ -100,13 +101,11 @@ TEST(Deal, OpeningCardsFollowTheSeededShuffle) {
     const std::vector<Card> deck = model.Deck();
     const std::vector<Card> player = {deck[52], deck[51]};
     const std::vector<Card> dealer = {deck[50], deck[49]};
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(game.state.PlayerHand[i].Rank, player[i].Rank) << start << " card " << i;
-      EXPECT_EQ(game.state.PlayerHand[i].Suit, player[i].Suit) << start << " card " << i;
-      EXPECT_EQ(game.state.DealerHand[i].Rank, dealer[i].Rank) << start << " card " << i;
-      EXPECT_EQ(game.state.DealerHand[i].Suit, dealer[i].Suit) << start << " card " << i;
-    }
-    EXPECT_EQ(game.state.DealerHand[0].FaceUp, 0);
+    EXPECT_EQ(game.state.PlayerHand[0], player[0]) << start;
+    EXPECT_EQ(game.state.PlayerHand[1], player[1]) << start;
+    // The hole card is dealt face down, the dealer's second card face up.
+    EXPECT_EQ(game.state.DealerHand[0], (Card{dealer[0].Rank, dealer[0].Suit, 0})) << start;
+    EXPECT_EQ(game.state.DealerHand[1], dealer[1]) << start;
     ASSERT_FALSE(watch.scores.empty());
     EXPECT_EQ(watch.scores.back(), "Score:" + ScreenOps::DecimalText(Value(player)) + " ");
     EXPECT_EQ(game.state.Deck.CardsLeft, 48);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "table/card_names.hpp"
 #include "table/dealing.hpp"
 #include "table/table_screen.hpp"
 #include "table/table_test_support.hpp"
@@ -207,6 +208,19 @@ TEST(Dealing, DealsFromTheTopDownAndReshufflesForThe53rdCard) {
   EXPECT_EQ(s.DealerHand[0].Rank, s.Deck.Cards[52].Rank);
   EXPECT_EQ(s.DealerX, 40);
   EXPECT_EQ(s.DealerCount, 1);
+}
+
+}  // namespace
+}  // namespace brax
+
+namespace brax {
+namespace {
+
+TEST(CardName, ReadsAsAPlayerWouldSayIt) {
+  EXPECT_EQ(CardName(Card{12, 4, -1}), "queen of spades");
+  EXPECT_EQ(CardName(Card{1, 1, 0}), "ace of hearts (face down)");
+  EXPECT_EQ(CardName(Card{10, 3, -1}), "ten of diamonds");
+  EXPECT_EQ(CardName(Card{0, 0, 0}), "card(0, 0)");
 }
 
 }  // namespace

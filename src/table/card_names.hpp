@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "table/game.hpp"
+
+namespace brax {
+
+// "queen of spades", "ace of hearts (face down)": for messages and test output.
+std::string CardName(const Card& card);
+
+}  // namespace brax
