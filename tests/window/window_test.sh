@@ -55,11 +55,21 @@ sleep 4; press Return               # instructions, page 1
 sleep 1; press Return               # page 2
 shot betting 1.5
 typed 25; press Return
-shot table 4
+# Early enough that the table is still up even when the deal is a 21 (the
+# real game seeds its shuffle from the real clock).
+shot table 1.5
 press q
-for _ in $(seq 30); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$game_pid" 2>/dev/null; then echo "the game did not end on Q"; exit 1; fi
+sleep 2
+# Q ends the game at the hit-or-stay prompt; after a dealt 21 there is no
+# prompt, and SIGTERM must end it as well, saving nothing.
+kill -0 "$game_pid" 2>/dev/null && kill -TERM "$game_pid"
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then echo "the game did not end"; exit 1; fi
 game_pid=""
+money=$(od -An -t d4 -j 26 -N 4 "$work/window/ACCOUNTS.DAT" | tr -d ' ')
+plays=$(od -An -t d2 -j 30 -N 2 "$work/window/ACCOUNTS.DAT" | tr -d ' ')
+echo "account after the end: money $money, plays $plays"
+if [ "$money" != 500 ] || [ "$plays" != 0 ]; then echo "the end saved something"; exit 1; fi
 
 cat >"$work/script.txt" <<'SCRIPT'
 key Enter
