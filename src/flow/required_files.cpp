@@ -1,23 +1,13 @@
 #include "flow/required_files.hpp"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "screen/files.hpp"
+#include "screen/upper_case.hpp"
 
 namespace brax {
-namespace {
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
-}  // namespace
-
 void CheckRequiredFiles(Game& game) {
   ScreenOps& screen = game.screen;
   for (std::string_view name : RequiredFiles) {

@@ -5,6 +5,7 @@
 #include "records/high_scores.hpp"
 #include "records/login.hpp"
 #include "records/welcome_screen.hpp"
+#include "screen/upper_case.hpp"
 #include "shows/game_over_screen.hpp"
 #include "shows/intro.hpp"
 #include "shows/warning_screen.hpp"
@@ -12,8 +13,6 @@
 
 namespace brax {
 namespace {
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 [[noreturn]] void EndDeclined(Game& game) {
   game.screen.ClearScreen();
@@ -30,7 +29,7 @@ void AskContinue(Game& game) {
   screen.PrintText("Would you like to continue playing(Y/N)?", Ending::LineEnd);
   char key = 0;
   do {
-    key = UpperLetter(screen.WaitKeyChar());
+    key = UpperKey(screen.WaitKeyChar());
   } while (key != 'Y' && key != 'N');
   game.state.Answer = std::string(1, key);
   if (key == 'N') game.state.SaveRequested = 0;

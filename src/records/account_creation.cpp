@@ -5,7 +5,7 @@
 #include "records/account_record.hpp"
 #include "records/accounts.hpp"
 #include "records/text_field.hpp"
-#include "records/upper_key.hpp"
+#include "screen/upper_case.hpp"
 
 namespace brax {
 namespace {

@@ -6,9 +6,9 @@
 #include "records/account_record.hpp"
 #include "records/accounts.hpp"
 #include "records/text_field.hpp"
-#include "records/upper_key.hpp"
 #include "screen/print_at.hpp"
 #include "screen/program_end.hpp"
+#include "screen/upper_case.hpp"
 
 namespace brax {
 namespace {

@@ -17,12 +17,4 @@ std::string FieldToText(std::string_view field) {
   return std::string(field.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 }  // namespace brax

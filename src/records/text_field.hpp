@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/upper_case.hpp"
+
 namespace brax {
 
 // The byte that ends the text inside a fixed-width field.
@@ -15,9 +17,5 @@ std::string TextToField(std::string_view text, std::size_t width);
 // The text in front of the first terminator. A field without one (a damaged
 // file) reads as its whole width with the trailing blanks removed.
 std::string FieldToText(std::string_view field);
-
-// Names and passwords are stored and compared this way: a to z become A to Z,
-// every other byte stays as it is.
-std::string UpperCase(std::string_view text);
 
 }  // namespace brax

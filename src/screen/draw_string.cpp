@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screen/screen_ops.hpp"
+#include "screen/upper_case.hpp"
 
 namespace brax {
 namespace {
@@ -19,7 +20,6 @@ constexpr std::int64_t kHighestPosition = 32767LL * 256 + 255;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Rounds to the nearest whole number, halves to even, whatever the FPU mode.
 std::int64_t RoundHalfEven(double v) {
@@ -43,7 +43,7 @@ class DrawReader {
   // The next character, upper-cased; only when not AtEnd().
   char Peek() {
     SkipBlanks();
-    return Upper(text_[at_]);
+    return UpperKey(text_[at_]);
   }
   char Next() {
     const char c = Peek();

@@ -1,7 +1,7 @@
 #include "shows/game_over_screen.hpp"
 
-#include "records/upper_key.hpp"
 #include "screen/print_at.hpp"
+#include "screen/upper_case.hpp"
 #include "shows/drops.hpp"
 
 namespace brax {

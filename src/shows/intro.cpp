@@ -1,6 +1,7 @@
 #include "shows/intro.hpp"
 
 #include "records/high_scores.hpp"
+#include "screen/upper_case.hpp"
 #include "shows/credits.hpp"
 #include "shows/letter_k.hpp"
 #include "shows/opening_animation.hpp"
@@ -9,9 +10,7 @@ namespace brax {
 
 bool IntroKeyDecision(Game& game) {
   std::string& key = game.intro.IntroKey;
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  key = UpperCase(key);
   if (key.empty()) return false;
   if (key == "H") ShowHighScores(game);
   return true;

@@ -1,6 +1,7 @@
 #include "table/hand_play.hpp"
 
 #include "records/accounts.hpp"
+#include "screen/upper_case.hpp"
 #include "table/betting_table.hpp"
 #include "table/dealing.hpp"
 #include "table/hand_value.hpp"
@@ -32,8 +33,7 @@ std::string ReadDecision(Game& game) {
 }  // namespace
 
 std::string ReadPlayKey(Game& game) {
-  char c = game.screen.WaitKeyChar();
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = UpperKey(game.screen.WaitKeyChar());
   if (c == 'Q') throw ProgramEnd{EndReason::QuickQuit, ""};
   return std::string(1, c);
 }
