@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of every screen of the game, in play order, into docs/screens/.
 #
-#   tools/make_screens.sh BUILD_DIR
+#   tools/make_screens.sh BUILD_DIR [OUT_DIR]
+#
+# OUT_DIR (default docs/screens) receives the pictures; BRAX_SCRIPT and
+# BRAX_MKDATA name the programs when they are not in BUILD_DIR.
 #
 # Plays three short visits with brax-script (the intro; a new player who goes
 # broke; a returning player who saves), each from a fixed start time in a
@@ -20,18 +23,19 @@
 #                      since the last key was taken
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+  echo "usage: $0 BUILD_DIR [OUT_DIR]" >&2
   exit 1
 fi
 build=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-runner=$build/src/brax-script
-out=$repo/docs/screens
+runner=${BRAX_SCRIPT:-$build/src/brax-script}
+mkdata=${BRAX_MKDATA:-$build/src/brax-mkdata}
+out=${2:-$repo/docs/screens}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/src/brax-mkdata" "$work/data"
+"$mkdata" "$work/data" >/dev/null
 
 # visit NAME START END-REASON [FIXTURE]: plays the key script on standard input.
 visit() {

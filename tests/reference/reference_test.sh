@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Compares what the game shows and writes with references made on purpose:
+# the traces of a long visit and of two passes of the intro, and every
+# picture that tools/make_screens.sh takes. A change that should leave the
+# game as it was must leave these hashes as they are.
+#   reference_test.sh BRAX_SCRIPT BRAX_MKDATA
+# BRAX_UPDATE_REFERENCES=1 writes the hashes anew (then look at what changed).
+set -euo pipefail
+runner=$(realpath "$1") mkdata=$(realpath "$2")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+list=$here/references.sha256
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$mkdata" "$work/data" >/dev/null
+
+# run NAME SCRIPT [ACCOUNTS-FIXTURE]: the trace lands in $work/out/NAME.jsonl.
+run() {
+  local name=$1 script=$2 fixture=${3:-}
+  mkdir -p "$work/$name" "$work/out"
+  cp "$work"/data/* "$work/$name/"
+  if [[ -n $fixture ]]; then "$fixture" "$work/$name"; fi
+  "$runner" --dir "$work/$name" --max-seconds 100000 --trace "$work/out/$name.jsonl" "$script"
+}
+
+# ACE with password JACK and 19 dollars, who last saved on 28 May 2026.
+nineteen_dollars() {
+  {
+    printf '\xff\xff'
+    printf 'ACE\xff            '
+    printf 'JACK\xff   '
+    printf '\x13\x00\x00\x00'
+    printf '\x03\x00'
+    printf '\x14\x38\x16\x4a'
+  } > "$1/ACCOUNTS.DAT"
+}
+
+bash "$here/long_visit.sh" 600 > "$work/long-visit.txt"
+run long-visit "$work/long-visit.txt" nineteen_dollars
+run intro-two-passes "$here/intro_two_passes.txt"
+hands=$(grep -c '"text":"Hit or Stay(H/S)?"' "$work/out/long-visit.jsonl" || true)
+if ((hands < 300)); then
+  echo "the long visit reached only $hands decisions; the script has drifted" >&2
+  exit 1
+fi
+
+BRAX_SCRIPT=$runner BRAX_MKDATA=$mkdata bash "$repo/tools/make_screens.sh" "$work" "$work/out/screens" >/dev/null
+
+cd "$work/out"
+find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum > "$work/now.sha256"
+if [[ ${BRAX_UPDATE_REFERENCES:-} == 1 ]]; then
+  cp "$work/now.sha256" "$list"
+  echo "wrote $(wc -l < "$list") references into $list"
+  exit 0
+fi
+if ! diff -u "$list" "$work/now.sha256"; then
+  echo "the game no longer shows or writes what the references hold (lines above)" >&2
+  exit 1
+fi
+echo "$(wc -l < "$list") references match"
