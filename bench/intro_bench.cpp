@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_platform.hpp"
-#include "shows/data/data_files.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "mkdata/data_files.hpp"
 #include "shows/line_animation.hpp"
 #include "shows/sparks.hpp"
 #include "shows/spokes.hpp"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
-#include "platform/sdl/frame_colours.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "backends/sdl/frame_colours.hpp"
 #include "screen/screen_ops.hpp"
 #include "screen/vector_font.hpp"
 

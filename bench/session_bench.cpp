@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
 #include "table/hand_play.hpp"
 #include "table_bot.hpp"
 

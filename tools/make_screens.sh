@@ -29,8 +29,8 @@ if [[ $# -lt 1 || $# -gt 2 ]]; then
 fi
 build=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-runner=${BRAX_SCRIPT:-$build/src/brax-script}
-mkdata=${BRAX_MKDATA:-$build/src/brax-mkdata}
+runner=${BRAX_SCRIPT:-$build/brax-script}
+mkdata=${BRAX_MKDATA:-$build/brax-mkdata}
 out=${2:-$repo/docs/screens}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

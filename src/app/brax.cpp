@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "backends/sdl/sdl_platform.hpp"
 #include "flow/visit.hpp"
-#include "platform/sdl/sdl_platform.hpp"
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 int main() {
   try {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "shows/data/data_files.hpp"
+#include "mkdata/data_files.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '\0') {

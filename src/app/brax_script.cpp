@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "backends/headless/headless_platform.hpp"
+#include "backends/headless/png_writer.hpp"
+#include "backends/headless/script_parser.hpp"
+#include "backends/headless/trace_writer.hpp"
 #include "flow/visit.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/headless/png_writer.hpp"
-#include "platform/headless/script_parser.hpp"
-#include "platform/headless/trace_writer.hpp"
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace {
 

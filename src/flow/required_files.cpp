@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "screen/files.hpp"
-#include "screen/upper_case.hpp"
+#include "files/file_names.hpp"
+#include "files/upper_case.hpp"
 
 namespace brax {
 void CheckRequiredFiles(Game& game) {

@@ -1,11 +1,12 @@
 #include "flow/visit.hpp"
 
+#include "files/upper_case.hpp"
 #include "flow/required_files.hpp"
 #include "records/accounts.hpp"
 #include "records/high_scores.hpp"
 #include "records/login.hpp"
 #include "records/welcome_screen.hpp"
-#include "screen/upper_case.hpp"
+#include "screen/print_at.hpp"
 #include "shows/game_over_screen.hpp"
 #include "shows/intro.hpp"
 #include "shows/warning_screen.hpp"
@@ -25,39 +26,38 @@ void AskContinue(Game& game) {
   ScreenOps& screen = game.screen;
   // No file is open here: every file operation closes its file before it returns.
   screen.ClearScreen();
-  screen.MoveCursor(15, 20);
-  screen.PrintText("Would you like to continue playing(Y/N)?", Ending::LineEnd);
+  PrintAt(screen, 15, 20, "Would you like to continue playing(Y/N)?");
   char key = 0;
   do {
     key = UpperKey(screen.WaitKeyChar());
   } while (key != 'Y' && key != 'N');
   game.state.Answer = std::string(1, key);
-  if (key == 'N') game.state.SaveRequested = 0;
+  if (key == 'N') game.state.SaveRequested = kFalse;
 }
 
 void RunVisit(Game& game) {
   GameState& state = game.state;
   state.Deck.CardsLeft = 0;
-  state.SaveRequested = 0;
+  state.SaveRequested = kFalse;
   Login(game);
   WelcomeScreen(game);
   game.screen.ChangeMode(8);
   do {
     PlayHand(game);
-  } while (state.Money > 0 && state.SaveRequested == 0);
+  } while (state.Money > 0 && state.SaveRequested == kFalse);
 
   if (state.Money == 0) {
     game.screen.ClearScreen();
     ReleaseAccount(game, state.AccountNumber);
-    ShowGameOver(game, state.Answer);
+    ShowGameOver(game);
   }
-  if (state.SaveRequested == 0) {
+  if (state.SaveRequested == kFalse) {
     if (state.Answer != "Y") EndDeclined(game);
     return;
   }
   UpdateHighScores(game);
   AskContinue(game);
-  if (state.Answer != "Y" && state.SaveRequested != -1) EndDeclined(game);
+  if (state.Answer != "Y" && state.SaveRequested != kTrue) EndDeclined(game);
 }
 
 void RunGame(Game& game) {

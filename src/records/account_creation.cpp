@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "files/text_field.hpp"
+#include "files/upper_case.hpp"
 #include "records/account_record.hpp"
 #include "records/accounts.hpp"
-#include "records/text_field.hpp"
-#include "screen/upper_case.hpp"
+#include "screen/print_at.hpp"
 
 namespace brax {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 void Say(ScreenOps& screen, std::string_view text) { screen.PrintText(text, Ending::LineEnd); }
 
 void BlankRow(ScreenOps& screen, int row) {
-  screen.MoveCursor(row, 1);
-  screen.PrintText(std::string(80, ' '), Ending::Stay);
+  PrintAt(screen, row, 1, std::string(80, ' '), Ending::Stay);
 }
 
 // Reads a line at column 1 of a freshly blanked row.

@@ -1,7 +1,7 @@
 #include "records/account_record.hpp"
 
-#include "records/le_bytes.hpp"
-#include "records/text_field.hpp"
+#include "files/le_bytes.hpp"
+#include "files/text_field.hpp"
 
 namespace brax {
 namespace {
@@ -46,7 +46,7 @@ std::array<std::uint8_t, kAccountRecordBytes> EncodeAccount(const AccountRecord&
 
 AccountRecord NewAccount(std::string_view name, std::string_view password) {
   AccountRecord record;
-  record.InUse = kInUse;
+  record.InUse = kTrue;
   record.Name = TextToField(name, kAccountNameWidth);
   record.Password = TextToField(password, kAccountPasswordWidth);
   record.Money = kStartingMoney;

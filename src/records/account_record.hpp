@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/flags.hpp"
+
 namespace brax {
 
 inline constexpr std::size_t kAccountRecordBytes = 36;
@@ -14,13 +16,12 @@ inline constexpr std::size_t kAccountNameWidth = 16;
 inline constexpr std::size_t kAccountPasswordWidth = 8;
 inline constexpr std::size_t kMaxNameLength = 14;
 inline constexpr std::size_t kMaxPasswordLength = 7;
-inline constexpr std::int16_t kInUse = -1;
 inline constexpr std::int32_t kStartingMoney = 500;
 
 // One slot of ACCOUNTS.DAT. Name and Password hold the whole field as stored
 // (text, terminator, blanks), so a record read and written back is unchanged.
 struct AccountRecord {
-  std::int16_t InUse = 0;
+  Flag InUse = kFalse;
   std::string Name = std::string(kAccountNameWidth, '\0');
   std::string Password = std::string(kAccountPasswordWidth, '\0');
   std::int32_t Money = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "files/text_field.hpp"
 #include "records/day_number.hpp"
-#include "records/text_field.hpp"
+#include "screen/print_at.hpp"
 
 namespace brax {
 namespace {
@@ -51,7 +52,7 @@ std::int16_t AccountsFile::FindAccount(std::string_view name) const {
   const int last = SlotCount();
   for (int slot = 1; slot <= last; ++slot) {
     const AccountRecord record = ReadAccount(static_cast<std::int16_t>(slot));
-    if (record.InUse != 0 && FieldToText(record.Name) == name)
+    if (record.InUse != kFalse && FieldToText(record.Name) == name)
       return static_cast<std::int16_t>(slot);
   }
   return 0;
@@ -60,7 +61,7 @@ std::int16_t AccountsFile::FindAccount(std::string_view name) const {
 bool AccountsFile::NameTaken(std::string_view name) const {
   for (std::int16_t slot = 1; slot <= kPreallocatedSlots; ++slot) {
     const AccountRecord record = ReadAccount(slot);
-    if (record.InUse != 0 && FieldToText(record.Name) == name) return true;
+    if (record.InUse != kFalse && FieldToText(record.Name) == name) return true;
   }
   return false;
 }
@@ -77,7 +78,7 @@ std::int16_t AccountsFile::AddAccount(std::string_view name, std::string_view pa
   const int last = std::min<int>(SlotCount() + 1, kMaxSlot);
   for (int slot = 1; slot <= last; ++slot) {
     const auto number = static_cast<std::int16_t>(slot);
-    if (ReadAccount(number).InUse != kInUse) {
+    if (ReadAccount(number).InUse != kTrue) {
       WriteAccount(number, record);
       return number;
     }
@@ -91,7 +92,7 @@ bool AccountsFile::Store(const Game& game) const {
                          FileAccess::OwnerOnly);
 }
 
-AccountRecord ReadAccount(Game& game, std::int16_t slot) {
+AccountRecord ReadAccount(const Game& game, std::int16_t slot) {
   return AccountsFile::Load(game).ReadAccount(slot);
 }
 
@@ -102,11 +103,11 @@ bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record) {
   return file.Store(game);
 }
 
-std::int16_t FindAccount(Game& game, std::string_view name) {
+std::int16_t FindAccount(const Game& game, std::string_view name) {
   return AccountsFile::Load(game).FindAccount(name);
 }
 
-bool NameTaken(Game& game, std::string_view name) {
+bool NameTaken(const Game& game, std::string_view name) {
   return AccountsFile::Load(game).NameTaken(name);
 }
 
@@ -132,9 +133,8 @@ void SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
   if (!saved) {
     // A lost save must not pass for a kept one.
     ScreenOps& screen = game.screen;
-    screen.MoveCursor(kSaveTroubleRow, 1);
-    screen.PrintText("Brax could not write your money into his books! Press any key...",
-                     Ending::LineEnd);
+    PrintAt(screen, kSaveTroubleRow, 1,
+            "Brax could not write your money into his books! Press any key...");
     screen.WaitForKey();
   }
 }

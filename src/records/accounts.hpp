@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "files/data_file.hpp"
+#include "game/game.hpp"
 #include "records/account_record.hpp"
-#include "records/data_file.hpp"
-#include "table/game.hpp"
 
 namespace brax {
 
@@ -47,10 +47,10 @@ class AccountsFile {
 };
 
 // One operation each: the file is read afresh and, for a change, replaced.
-AccountRecord ReadAccount(Game& game, std::int16_t slot);
+AccountRecord ReadAccount(const Game& game, std::int16_t slot);
 bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record);
-std::int16_t FindAccount(Game& game, std::string_view name);
-bool NameTaken(Game& game, std::string_view name);
+std::int16_t FindAccount(const Game& game, std::string_view name);
+bool NameTaken(const Game& game, std::string_view name);
 std::int16_t AddAccount(Game& game, std::string_view name, std::string_view password);
 
 // The Esc save: the slot's Money becomes `money`, Plays grows by one and

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "records/data_file.hpp"
-#include "records/le_bytes.hpp"
-#include "records/text_field.hpp"
+#include "files/data_file.hpp"
+#include "files/le_bytes.hpp"
+#include "files/text_field.hpp"
 
 namespace brax {
 namespace {

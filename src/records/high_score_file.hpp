@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 

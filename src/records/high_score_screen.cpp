@@ -1,8 +1,9 @@
 #include <string>
 
+#include "files/text_field.hpp"
 #include "records/high_score_file.hpp"
 #include "records/high_scores.hpp"
-#include "records/text_field.hpp"
+#include "screen/print_at.hpp"
 #include "screen/vector_font.hpp"
 
 namespace brax {
@@ -63,8 +64,7 @@ void ShowHighScores(Game& game) {
   }
 
   screen.SetTextColour(14);
-  screen.MoveCursor(30, 26);
-  screen.PrintText("Press any key to continue...", Ending::Stay);
+  PrintAt(screen, 30, 26, "Press any key to continue...", Ending::Stay);
   PulseTopName(screen);
 
   screen.ClearScreen();

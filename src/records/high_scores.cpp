@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "files/text_field.hpp"
 #include "records/accounts.hpp"
 #include "records/high_score_file.hpp"
-#include "records/text_field.hpp"
 
 namespace brax {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "files/text_field.hpp"
+#include "files/upper_case.hpp"
+#include "platform/program_end.hpp"
 #include "records/account_creation.hpp"
 #include "records/account_record.hpp"
 #include "records/accounts.hpp"
-#include "records/text_field.hpp"
 #include "screen/print_at.hpp"
-#include "screen/program_end.hpp"
-#include "screen/upper_case.hpp"
 
 namespace brax {
 namespace {
@@ -19,8 +19,7 @@ std::string AskName(ScreenOps& screen) {
   for (;;) {
     PrintAt(screen, 14, 22, "Brax would like to know who you are.");
     PrintAt(screen, 16, 12, "(Just press enter to tell Brax you would like to quit.)");
-    screen.MoveCursor(15, 1);
-    screen.PrintText(std::string(80, ' '), Ending::Stay);
+    PrintAt(screen, 15, 1, std::string(80, ' '), Ending::Stay);
     screen.MoveCursor(15, 22);
     const std::string name = screen.ReadLine("");
     if (name.empty()) {

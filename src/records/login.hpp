@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/message_screen.hpp"
 #include "records/accounts.hpp"
 #include "records/day_number.hpp"
 #include "records/instructions.hpp"
+#include "screen/print_at.hpp"
 #include "screen/vector_font.hpp"
-#include "table/message_screen.hpp"
 
 namespace brax {
 namespace {
@@ -17,8 +18,7 @@ void ShowInstructions(ScreenOps& screen) {
   screen.SetTextColour(14);
   screen.MoveCursor(kInstructionsFirstRow, 1);
   for (std::string_view line : kInstructionsPage1) screen.PrintText(line, Ending::LineEnd);
-  screen.MoveCursor(30, 3);
-  screen.PrintText("Press any key to continue...", Ending::Stay);
+  PrintAt(screen, 30, 3, "Press any key to continue...", Ending::Stay);
   screen.WaitForKey();
 
   screen.ClearScreen();

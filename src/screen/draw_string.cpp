@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "files/upper_case.hpp"
 #include "screen/screen_ops.hpp"
-#include "screen/upper_case.hpp"
 
 namespace brax {
 namespace {

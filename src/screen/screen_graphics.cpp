@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
 
-#include "screen/files.hpp"
+#include "files/block_file.hpp"
+#include "files/file_names.hpp"
 #include "screen/screen_ops.hpp"
 
 namespace brax {
@@ -238,16 +240,12 @@ void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule ru
 
 void ScreenOps::LoadBlock(std::string_view file_name, std::span<std::uint8_t> buffer) {
   PollPoint();
-  std::string name(file_name);
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  if (name.find('.', base) == std::string::npos) name += ".BAS";
-  const std::filesystem::path path = ResolveFileName(directory_, name);
+  const std::filesystem::path path = ResolveFileName(directory_, BlockFileName(file_name));
   std::ifstream in(path, std::ios::binary);
   if (path.empty() || !in) throw ProgramEnd{EndReason::Error, "File not found"};
-  std::uint8_t header[7] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  const auto length = static_cast<std::size_t>(header[5] | header[6] << 8);
+  std::array<std::uint8_t, kBlockHeaderBytes> header{};
+  in.read(reinterpret_cast<char*>(header.data()), header.size());
+  const std::size_t length = BlockDataLength(header);
   // A file longer than the buffer is read only as far as the buffer holds.
   const std::size_t wanted = std::min(length, buffer.size());
   in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(wanted));

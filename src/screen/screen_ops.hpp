@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
-#include "screen/program_end.hpp"
+#include "platform/program_end.hpp"
 
 namespace brax {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "table/deck.hpp"
+#include "game/random_int.hpp"
 
 namespace brax {
 namespace {
@@ -44,8 +44,8 @@ void SpawnDrop(Game& game, DropField& field, int b) {
   int i = 0;
   do {
     i = RandomInt(game, kPathPoints) - 1;
-  } while (field.taken[i] != 0);
-  field.taken[i] = -1;
+  } while (field.taken[i] != kFalse);
+  field.taken[i] = kTrue;
   Drop& drop = field.drops[b];
   drop.point = i;
   drop.x = static_cast<float>(field.path[i].x);
@@ -70,7 +70,7 @@ void MoveDrop(Game& game, DropField& field, int b) {
   drop.vy += drop.ay;
   if (drop.y > kDropFloor) {
     PasteDrop(game, field, drop.last_x, drop.last_y);
-    field.taken[drop.point] = 0;
+    field.taken[drop.point] = kFalse;
     SpawnDrop(game, field, b);
   }
 }

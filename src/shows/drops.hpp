@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 
@@ -32,8 +32,8 @@ struct Drop {
 
 struct DropField {
   std::array<PathPoint, kPathPoints> path{};
-  std::array<std::int16_t, kPathPoints> taken{};  // -1 while a drop holds the point
-  std::array<Drop, kDrops + 1> drops{};           // 1..6; slot 0 unused
+  std::array<Flag, kPathPoints> taken{};  // set while a drop holds the point
+  std::array<Drop, kDrops + 1> drops{};   // 1..6; slot 0 unused
   ImageBuffer image;
 
   DropField();

@@ -1,23 +1,24 @@
 #include "shows/game_over_screen.hpp"
 
+#include "files/data_contract.hpp"
+#include "files/upper_case.hpp"
 #include "screen/print_at.hpp"
-#include "screen/upper_case.hpp"
 #include "shows/drops.hpp"
 
 namespace brax {
 
-void ShowGameOver(Game& game, std::string& answer) {
+void ShowGameOver(Game& game) {
   ScreenOps& screen = game.screen;
-  ImageBuffer picture(kGameOverPictureBytes, 0);
+  ImageBuffer picture(kGameOverPicture.buffer_bytes, 0);
   DropField field;
   screen.ChangeMode(12);
 
   // Attribute 14 stays hidden throughout; the red comes up once the whole
   // picture is in place.
   screen.SetPaletteEntry(14, 0);
-  screen.LoadBlock("Yousuck.grf", picture);
+  screen.LoadBlock(kGameOverPicture.name, picture);
   screen.SetPaletteEntry(4, 0);
-  screen.PasteImage(95, 28, picture, PasteRule::Replace);
+  screen.PasteImage(kGameOverPicture.x, kGameOverPicture.y, picture, PasteRule::Replace);
   screen.SetPaletteEntry(4, 50);
 
   MakeDropImage(game, field);
@@ -25,12 +26,10 @@ void ShowGameOver(Game& game, std::string& answer) {
   // Keys typed during the last hand neither stop the drops nor answer.
   while (!screen.ReadKey().empty()) {
   }
-  screen.MoveCursor(23, 35);
-  screen.PrintText("Game Over", Ending::LineEnd);
-  screen.MoveCursor(24, 26);
-  screen.PrintText("Press any key to continue...", Ending::Stay);
+  PrintAt(screen, 23, 35, "Game Over");
+  PrintAt(screen, 24, 26, "Press any key to continue...", Ending::Stay);
 
-  field.taken.fill(0);
+  field.taken.fill(kFalse);
   // A drop (5) over black, the picture's red (4) or the text (15) reads as one
   // colour: 5 xor 4 = 1 and 5 xor 15 = 10 get the drop's colour too.
   screen.SetPaletteEntry(1, 30);
@@ -51,9 +50,11 @@ void ShowGameOver(Game& game, std::string& answer) {
 
   screen.ClearScreen();
   PrintAt(screen, 15, 32, "Lose Again?(y/n)");
+  char key = 0;
   do {
-    answer = std::string(1, UpperKey(screen.WaitKeyChar()));
-  } while (answer != "Y" && answer != "N");
+    key = UpperKey(screen.WaitKeyChar());
+  } while (key != 'Y' && key != 'N');
+  game.state.Answer = std::string(1, key);
 }
 
 }  // namespace brax

@@ -1,7 +1,7 @@
 #include "shows/intro.hpp"
 
+#include "files/upper_case.hpp"
 #include "records/high_scores.hpp"
-#include "screen/upper_case.hpp"
 #include "shows/credits.hpp"
 #include "shows/letter_k.hpp"
 #include "shows/opening_animation.hpp"

@@ -1,54 +1,16 @@
 #include "shows/line_animation.hpp"
 
-#include <span>
-
-#include "records/le_bytes.hpp"
+#include <cstdint>
+#include <vector>
 
 namespace brax {
 
-void LineAnimation::Create(int frames, int lines) {
-  F = frames;
-  L = lines;
-  const std::size_t size = static_cast<std::size_t>(frames) * lines;
-  for (auto* array : {&XS, &YS, &XE, &YE}) array->assign(size, 0);
-}
-
-void LineAnimation::Release() {
-  for (auto* array : {&XS, &YS, &XE, &YE}) std::vector<std::int16_t>().swap(*array);
-  F = 0;
-  L = 0;
-}
-
-namespace {
-
-std::vector<std::int16_t>& ArrayOf(LineAnimation& animation, CoordinateArray array) {
-  switch (array) {
-    case CoordinateArray::XS:
-      return animation.XS;
-    case CoordinateArray::YS:
-      return animation.YS;
-    case CoordinateArray::XE:
-      return animation.XE;
-    case CoordinateArray::YE:
-      break;
-  }
-  return animation.YE;
-}
-
-}  // namespace
-
 void LoadCoordinates(Game& game, std::string_view name, LineAnimation& animation,
                      CoordinateArray array) {
-  std::vector<std::int16_t>& values = ArrayOf(animation, array);
+  std::vector<std::int16_t>& values = animation.Array(array);
   std::vector<std::uint8_t> bytes(values.size() * 2, 0);
   game.screen.LoadBlock(name, bytes);
-  const std::span<const std::uint8_t> data(bytes);
-  for (int l = 0; l < animation.L; ++l) {
-    for (int f = 0; f < animation.F; ++f) {
-      values[static_cast<std::size_t>(l) * animation.F + f] =
-          GetI16(data, CoordinateOffset(animation.F, f, l));
-    }
-  }
+  ReadCoordinates(bytes, values);
 }
 
 void LoadLineSet(Game& game, const LineSet& set, LineAnimation& animation) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "screen/print_at.hpp"
 #include "shows/sparks.hpp"
 #include "shows/spokes.hpp"
 #include "shows/tick_watch.hpp"
@@ -9,8 +10,6 @@
 namespace brax {
 namespace {
 
-constexpr int kLetterPLines = 8;
-constexpr int kLetterZLines = 30;
 constexpr int kYellow = 14;
 constexpr int kBrown = 6;
 constexpr int kCentreX = 160, kCentreY = 100;
@@ -30,10 +29,8 @@ void ShowPrompt(ScreenOps& screen) {
   screen.ClearScreen();
   screen.SetTextColour(15);
   // The cursor stays on the line so that the bottom row does not scroll.
-  screen.MoveCursor(24, 3);
-  screen.PrintText("Press The H Key To See High Scores", Ending::Stay);
-  screen.MoveCursor(25, 3);
-  screen.PrintText("Or Any Other Key To Play The Game.", Ending::Stay);
+  PrintAt(screen, 24, 3, "Press The H Key To See High Scores", Ending::Stay);
+  PrintAt(screen, 25, 3, "Or Any Other Key To Play The Game.", Ending::Stay);
   screen.SetScreen(7, 1, 0);
   screen.ClearScreen();
 }
@@ -45,7 +42,7 @@ struct Burst {
   std::size_t g = 0;
 
   void DrawZ(Game& game) {
-    DrawFrameLines(game, z, zf, kLetterZLines, kYellow);
+    DrawFrameLines(game, z, zf, kLetterZ.lines, kYellow);
     ++zf;
   }
   void DrawSpoke(Game& game, std::size_t i) {
@@ -84,7 +81,7 @@ struct Burst {
         screen.FloodFill(kCentreX, kCentreY, kBrown, kBrown);
       }
       if (SparkGroupLive(kSparkGroups[0], t)) StepSparks(game, sparks, kSparkGroups[0]);
-      DrawFrameLines(game, z, zf, kLetterZLines, kYellow);
+      DrawFrameLines(game, z, zf, kLetterZ.lines, kYellow);
       if (++zf > kLetterZLastFrame) zf = kLetterZLastFrame;
       for (std::size_t i = 1; i < kSparkGroups.size(); ++i) {
         if (SparkGroupLive(kSparkGroups[i], t)) StepSparks(game, sparks, kSparkGroups[i]);
@@ -117,7 +114,7 @@ bool PlayStarPhase(Game& game, const LineAnimation& letter_p, StarField& stars) 
     screen.CopyPage(2, 1);
     if (f == kStarTurnFrame) stars.SetVelocities(true);
     --f;
-    if (f < letter_p.F) DrawFrameLines(game, letter_p, f, kLetterPLines, kYellow);
+    if (f < letter_p.F) DrawFrameLines(game, letter_p, f, kLetterP.lines, kYellow);
     PlotAndMoveStars(game, stars);
     // The last pass's picture (P frame 0) is never shown.
     if (FrameDone(game)) return true;

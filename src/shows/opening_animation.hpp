@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/game.hpp"
 #include "shows/line_animation.hpp"
 #include "shows/star_field.hpp"
-#include "table/game.hpp"
 
 namespace brax {
 

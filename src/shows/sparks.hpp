@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 

@@ -4,7 +4,7 @@ namespace brax {
 
 void KeyWatch(Game& game) {
   game.intro.IntroKey = game.screen.ReadKey();
-  game.intro.SkipRequested = game.intro.IntroKey.empty() ? 0 : -1;
+  game.intro.SkipRequested = ToFlag(!game.intro.IntroKey.empty());
 }
 
 void LoadWatch(Game& game) {
@@ -14,7 +14,7 @@ void LoadWatch(Game& game) {
   screen.MoveCursor(23, 13);
   screen.SetTextColour(1);
   screen.PrintText("Please Wait...", Ending::LineEnd);
-  game.intro.WaitNoticeShown = -1;
+  game.intro.WaitNoticeShown = kTrue;
   screen.SetScreen(7, 1, 0);
   // Once is enough: the notice stays until the loading ends.
   screen.TickOff();
@@ -27,13 +27,13 @@ void ArmKeyWatch(Game& game) {
 
 void BeginLoading(Game& game) {
   game.screen.CopyPage(0, 2);
-  game.intro.WaitNoticeShown = 0;
+  game.intro.WaitNoticeShown = kFalse;
   game.screen.SetTickHandler([&game] { LoadWatch(game); });
   game.screen.TickOn();
 }
 
 void EndLoading(Game& game) {
-  if (game.intro.WaitNoticeShown == -1) game.screen.CopyPage(2, 0);
+  if (game.intro.WaitNoticeShown == kTrue) game.screen.CopyPage(2, 0);
   game.screen.TickOff();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 
@@ -21,6 +21,6 @@ void ArmKeyWatch(Game& game);
 void BeginLoading(Game& game);
 void EndLoading(Game& game);
 
-inline bool SkipRequested(const Game& game) { return game.intro.SkipRequested == -1; }
+inline bool SkipRequested(const Game& game) { return game.intro.SkipRequested == kTrue; }
 
 }  // namespace brax

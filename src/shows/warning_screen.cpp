@@ -1,5 +1,8 @@
 #include "shows/warning_screen.hpp"
 
+#include "files/data_contract.hpp"
+#include "screen/print_at.hpp"
+
 namespace brax {
 namespace {
 
@@ -9,13 +12,13 @@ constexpr int kRed = 4, kGrey = 7, kYellow = 14;
 
 void ShowWarning(Game& game) {
   ScreenOps& screen = game.screen;
-  ImageBuffer picture(kWarningPictureBytes, 0);
+  ImageBuffer picture(kWarningPicture.buffer_bytes, 0);
   screen.ClearScreen();
   screen.ChangeMode(8);
   // Everything drawn from here on starts out invisible.
   for (int a = 0; a <= 15; ++a) screen.SetPaletteEntry(a, 0);
-  screen.LoadBlock("Warning.grf", picture);
-  screen.PasteImage(5, 35, picture, PasteRule::Xor);
+  screen.LoadBlock(kWarningPicture.name, picture);
+  screen.PasteImage(kWarningPicture.x, kWarningPicture.y, picture, PasteRule::Xor);
 
   // Only the picture's red and grey ever show; a key is looked for once a
   // cycle, after the visible half.
@@ -31,11 +34,8 @@ void ShowWarning(Game& game) {
   screen.SetPaletteEntry(kGrey, 0);
   screen.SetPaletteEntry(kYellow, 0);
   screen.ChangeMode(12);
-  screen.MoveCursor(15, 6);
-  screen.PrintText("This program contains material which may be offensive to some users.",
-                   Ending::LineEnd);
-  screen.MoveCursor(17, 30);
-  screen.PrintText("Thank You Very Much.", Ending::LineEnd);
+  PrintAt(screen, 15, 6, "This program contains material which may be offensive to some users.");
+  PrintAt(screen, 17, 30, "Thank You Very Much.");
   screen.PrintText("", Ending::LineEnd);
   screen.PrintText({PrintItem{Tab{35}}, PrintItem{std::string_view("Brax & Dex")}},
                    Ending::LineEnd);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 
@@ -9,8 +9,6 @@ namespace brax {
 // the default palette and text colour 15.
 void ShowWarning(Game& game);
 
-// 17,101 words: the most of "Warning.grf" that is ever read.
-inline constexpr std::size_t kWarningPictureBytes = 34202;
 // Each half of a blink cycle.
 inline constexpr float kBlinkHalfSeconds = 0.25f;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screen/print_at.hpp"
 #include "screen/vector_font.hpp"
 #include "table/bet_number.hpp"
 #include "table/money.hpp"
@@ -52,10 +53,8 @@ void Refuse(ScreenOps& screen, double bet, double money, double minimum, int& pa
 
 void BettingTheFarm(ScreenOps& screen) {
   screen.ClearScreen();
-  screen.MoveCursor(5, 30);
-  screen.PrintText("Betting the farm, huh?", Ending::LineEnd);
-  screen.MoveCursor(7, 30);
-  screen.PrintText("Brax likes that...", Ending::LineEnd);
+  PrintAt(screen, 5, 30, "Betting the farm, huh?");
+  PrintAt(screen, 7, 30, "Brax likes that...");
   screen.WaitForKey();
 }
 
@@ -75,16 +74,13 @@ void TakeBet(Game& game) {
   screen.ClearScreen();
   DrawTitle(screen, "BETTING TABLE", "BM180,70S12C12TA5");
 
-  screen.MoveCursor(12, 20);
-  screen.PrintText("All right Dex. How much do you want to bet?", Ending::LineEnd);
-  screen.MoveCursor(13, 20);
-  screen.PrintText("You have ", Ending::Stay);
+  PrintAt(screen, 12, 20, "All right Dex. How much do you want to bet?");
+  PrintAt(screen, 13, 20, "You have ", Ending::Stay);
   PrintMoney(game, state.Money);
   screen.PrintText(" dollars.", Ending::LineEnd);
 
   const std::int32_t minimum = MinimumBet(state.Money);
-  screen.MoveCursor(14, 20);
-  screen.PrintText("The minimum bet is ", Ending::Stay);
+  PrintAt(screen, 14, 20, "The minimum bet is ", Ending::Stay);
   PrintMoney(game, minimum);
   screen.PrintText(" dollars.", Ending::LineEnd);
 

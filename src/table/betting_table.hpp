@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 

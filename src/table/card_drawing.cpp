@@ -14,7 +14,7 @@ std::string MoveTo(int x, int y) {
 }  // namespace
 
 void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std::int16_t suit,
-              std::int16_t face_up) {
+              Flag face_up) {
   if (rank < 1 || rank > 13 || suit < 1 || suit > 4) IllegalFunctionCall();
   ScreenOps& screen = game.screen;
 
@@ -33,7 +33,7 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   screen.ErasePixel(x + 100, y - 70);
   screen.ErasePixel(x, y - 70);
 
-  if (face_up == 0) return;
+  if (face_up == kFalse) return;
 
   // The marks set no angle or scale of their own: every screen that deals was
   // entered with a fresh pen, and each face-up card ends on angle 0.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 
@@ -10,6 +10,6 @@ namespace brax {
 // of the white face, which reaches 100 pixels right and 70 up; a face-up flag of
 // 0 draws the plain back, any other value the marks.
 void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std::int16_t suit,
-              std::int16_t face_up);
+              Flag face_up);
 
 }  // namespace brax

@@ -19,7 +19,7 @@ std::string CardName(const Card& card) {
     return "card(" + std::to_string(card.Rank) + ", " + std::to_string(card.Suit) + ")";
   }
   std::string name = std::string(kRanks[card.Rank]) + " of " + std::string(kSuits[card.Suit]);
-  if (card.FaceUp == 0) name += " (face down)";
+  if (card.FaceUp == kFalse) name += " (face down)";
   return name;
 }
 

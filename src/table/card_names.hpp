@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 

@@ -7,7 +7,7 @@ namespace brax {
 namespace {
 
 // Takes the top card into the slot, draws it at (x, y) and moves the place on.
-void DealCard(Game& game, Card& slot, std::int16_t face_up, std::int16_t& x, std::int16_t y,
+void DealCard(Game& game, Card& slot, Flag face_up, std::int16_t& x, std::int16_t y,
               std::int16_t& count) {
   Deck& deck = game.state.Deck;
   if (deck.CardsLeft == 0) ShuffleDeck(game);
@@ -32,8 +32,8 @@ void DealCard(Game& game, Card& slot, std::int16_t face_up, std::int16_t& x, std
 void DealOpeningCards(Game& game) {
   DealToPlayer(game);
   DealToPlayer(game);
-  DealToDealer(game, 0);
-  DealToDealer(game, -1);
+  DealToDealer(game, kFalse);  // the hole card
+  DealToDealer(game, kTrue);
 }
 
 void DealToPlayer(Game& game) {
@@ -43,7 +43,7 @@ void DealToPlayer(Game& game) {
            state.PlayerCount);
 }
 
-void DealToDealer(Game& game, std::int16_t face_up) {
+void DealToDealer(Game& game, Flag face_up) {
   GameState& state = game.state;
   if (state.DealerCount < 0 || state.DealerCount >= kHandSlots) IllegalFunctionCall();
   DealCard(game, state.DealerHand[state.DealerCount], face_up, state.DealerX, state.DealerY,

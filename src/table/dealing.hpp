@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 
@@ -10,7 +10,7 @@ namespace brax {
 void DealOpeningCards(Game& game);
 // The next card of the deck, face up, into the player's hand and onto the table.
 void DealToPlayer(Game& game);
-// The next card of the deck into the dealer's hand, face up unless face_up is 0.
-void DealToDealer(Game& game, std::int16_t face_up);
+// The next card of the deck into the dealer's hand, face up unless face_up is kFalse.
+void DealToDealer(Game& game, Flag face_up);
 
 }  // namespace brax

@@ -1,8 +1,8 @@
 #include "table/deck.hpp"
 
-#include <cmath>
 #include <utility>
 
+#include "game/random_int.hpp"
 #include "screen/vector_font.hpp"
 
 namespace brax {
@@ -32,13 +32,6 @@ void ExchangeCards(Game& game, Deck& deck) {
 }
 
 }  // namespace
-
-std::int16_t RandomInt(Game& game, std::int16_t n) {
-  if (n < 1) IllegalFunctionCall();
-  // In double the product is exact, so the result never reaches n + 1.
-  const double r = game.screen.Random();
-  return static_cast<std::int16_t>(std::floor(r * n + 1.0));
-}
 
 void ShuffleDeck(Game& game) {
   ScreenOps& screen = game.screen;

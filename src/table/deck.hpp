@@ -2,12 +2,9 @@
 
 #include <cstdint>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
-
-// A whole number 1..n from the screen's generator; n below 1 is a programming error.
-std::int16_t RandomInt(Game& game, std::int16_t n);
 
 // Rebuilds and shuffles the 52 cards behind the shuffle screen, then shows
 // page 0 (the table) again.

@@ -1,7 +1,8 @@
 #include "table/hand_play.hpp"
 
+#include "files/upper_case.hpp"
 #include "records/accounts.hpp"
-#include "screen/upper_case.hpp"
+#include "screen/print_at.hpp"
 #include "table/betting_table.hpp"
 #include "table/dealing.hpp"
 #include "table/hand_value.hpp"
@@ -16,26 +17,25 @@ constexpr char kEsc = 27;
 void SaveAndLeave(Game& game) {
   ScreenOps& screen = game.screen;
   screen.ChangeMode(12);
-  screen.MoveCursor(15, 1);
-  screen.PrintText("Saving...", Ending::LineEnd);
+  PrintAt(screen, 15, 1, "Saving...");
   SaveAccount(game, game.state.AccountNumber, game.state.Money);
-  game.state.SaveRequested = -1;
+  game.state.SaveRequested = kTrue;
 }
 
 // Keys other than H, S, the space bar and Esc are passed over.
-std::string ReadDecision(Game& game) {
+char ReadDecision(Game& game) {
   for (;;) {
-    std::string key = ReadPlayKey(game);
-    if (key == "H" || key == "S" || key == " " || key == std::string(1, kEsc)) return key;
+    const char key = ReadPlayKey(game);
+    if (key == 'H' || key == 'S' || key == ' ' || key == kEsc) return key;
   }
 }
 
 }  // namespace
 
-std::string ReadPlayKey(Game& game) {
+char ReadPlayKey(Game& game) {
   const char c = UpperKey(game.screen.WaitKeyChar());
   if (c == 'Q') throw ProgramEnd{EndReason::QuickQuit, ""};
-  return std::string(1, c);
+  return c;
 }
 
 void PlayHand(Game& game) {
@@ -47,26 +47,23 @@ void PlayHand(Game& game) {
   state.PlayerCount = 0;
   DealOpeningCards(game);
   UpdatePlayerTotal(game);
-  screen.MoveCursor(23, 60);
-  screen.PrintText("Press Esc to save.", Ending::LineEnd);
+  PrintAt(screen, 23, 60, "Press Esc to save.");
 
   // A hand full at eleven cards ends the turn as if the player stayed.
-  std::string key;
-  while (state.PlayerTotal < 21 && key != "S" && state.SaveRequested == 0 &&
+  char key = 0;
+  while (state.PlayerTotal < 21 && key != 'S' && state.SaveRequested == kFalse &&
          state.PlayerCount < kHandSlots) {
-    screen.MoveCursor(19, 60);
-    screen.PrintText("Hit or Stay(H/S)?", Ending::LineEnd);
+    PrintAt(screen, 19, 60, "Hit or Stay(H/S)?");
     key = ReadDecision(game);
-    screen.MoveCursor(19, 60);
-    screen.PrintText("                 ", Ending::LineEnd);
-    if (key == std::string(1, kEsc)) {
+    PrintAt(screen, 19, 60, "                 ");
+    if (key == kEsc) {
       SaveAndLeave(game);
-    } else if (key == "H" || key == " ") {
+    } else if (key == 'H' || key == ' ') {
       DealToPlayer(game);
       UpdatePlayerTotal(game);
     }
   }
-  if (state.SaveRequested == -1) return;
+  if (state.SaveRequested == kTrue) return;
   screen.Pause(2);
   SettleHand(game);
 }

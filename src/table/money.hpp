@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "table/game.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "screen/print_at.hpp"
 #include "table/card_drawing.hpp"
 #include "table/dealing.hpp"
 #include "table/hand_value.hpp"
@@ -50,26 +51,24 @@ void DealerTurn(Game& game) {
   state.DealerX = 20;
   for (int slot = 0; slot < 2; ++slot) {
     Card& card = state.DealerHand[slot];
-    card.FaceUp = -1;
-    DrawCard(game, state.DealerX, state.DealerY, card.Rank, card.Suit, -1);
+    card.FaceUp = kTrue;
+    DrawCard(game, state.DealerX, state.DealerY, card.Rank, card.Suit, kTrue);
     state.DealerX = static_cast<std::int16_t>(state.DealerX + 20);
   }
   UpdateDealerTotal(game);
   screen.SetScreen(8, 0, 0);
   screen.CopyPage(1, 0);
 
-  screen.MoveCursor(3, 60);
-  screen.PrintText("Hit", Ending::LineEnd);
+  PrintAt(screen, 3, 60, "Hit");
   bool stopped = false;
   while (state.DealerTotal < 21 && !stopped) {
     // Eleven cards are all a hand can hold; the dealer stands there.
     if (state.DealerTotal <= 16 && state.DealerCount < kHandSlots) {
-      DealToDealer(game, -1);
+      DealToDealer(game, kTrue);
       UpdateDealerTotal(game);
     } else {
       stopped = true;
-      screen.MoveCursor(3, 60);
-      screen.PrintText("Stay", Ending::LineEnd);
+      PrintAt(screen, 3, 60, "Stay");
     }
     screen.Pause(1);
   }

@@ -1,5 +1,6 @@
 #include "table/table_screen.hpp"
 
+#include "screen/print_at.hpp"
 #include "table/money.hpp"
 
 namespace brax {
@@ -16,16 +17,12 @@ void DrawTable(Game& game) {
   screen.DrawLine(439, 0, 444, 199, 14, LineKind::FilledBox);
   screen.DrawLine(0, 100, 639, 103, 14, LineKind::FilledBox);
 
-  screen.MoveCursor(2, 64);
-  screen.PrintText("Computer", Ending::LineEnd);
-  screen.MoveCursor(14, 66);
-  screen.PrintText("You", Ending::LineEnd);
+  PrintAt(screen, 2, 64, "Computer");
+  PrintAt(screen, 14, 66, "You");
 
-  screen.MoveCursor(16, 60);
-  screen.PrintText("Money:", Ending::Stay);
+  PrintAt(screen, 16, 60, "Money:", Ending::Stay);
   PrintMoney(game, state.Money);
-  screen.MoveCursor(17, 60);
-  screen.PrintText("Bet:", Ending::Stay);
+  PrintAt(screen, 17, 60, "Bet:", Ending::Stay);
   PrintMoney(game, RoundMoney(state.Bet));
 
   state.DealerX = 20;

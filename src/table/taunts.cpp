@@ -1,7 +1,7 @@
 #include "table/taunts.hpp"
 
-#include "table/deck.hpp"
-#include "table/message_screen.hpp"
+#include "game/message_screen.hpp"
+#include "game/random_int.hpp"
 
 namespace brax {
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/headless_platform.hpp"
 #include "flow/visit.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "game/game.hpp"
 #include "records/accounts.hpp"
 #include "support/recording_observer.hpp"
-#include "table/game.hpp"
 #include "temp_dir.hpp"
 
 namespace brax {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <random>
 
+#include "backends/headless/headless_platform.hpp"
 #include "card_printer.hpp"
 #include "flow/visit.hpp"
-#include "platform/headless/headless_platform.hpp"
 #include "run_support.hpp"
 #include "table/hand_play.hpp"
 #include "table_bot.hpp"

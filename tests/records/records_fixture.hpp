@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "game/game.hpp"
 #include "support/recording_observer.hpp"
-#include "table/game.hpp"
 #include "temp_dir.hpp"
 
 namespace brax::testing {

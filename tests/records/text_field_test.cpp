@@ -1,4 +1,4 @@
-#include "records/text_field.hpp"
+#include "files/text_field.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compares what the game shows and writes with references made on purpose:
-# the traces of a long visit and of two passes of the intro, and every
-# picture that tools/make_screens.sh takes. A change that should leave the
+# the traces of a long visit and of two passes of the intro, every picture
+# that tools/make_screens.sh takes, and the eighteen data files. A change that should leave the
 # game as it was must leave these hashes as they are.
 #   reference_test.sh BRAX_SCRIPT BRAX_MKDATA
 # BRAX_UPDATE_REFERENCES=1 writes the hashes anew (then look at what changed).
@@ -46,6 +46,9 @@ if ((hands < 300)); then
 fi
 
 BRAX_SCRIPT=$runner BRAX_MKDATA=$mkdata bash "$repo/tools/make_screens.sh" "$work" "$work/out/screens" >/dev/null
+
+# The data files the generator writes are part of what must not change.
+cp -r "$work/data" "$work/out/data"
 
 cd "$work/out"
 find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum > "$work/now.sha256"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
-#include "screen/program_end.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "platform/program_end.hpp"
 #include "screen/screen_ops.hpp"
 
 namespace brax {

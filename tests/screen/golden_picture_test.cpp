@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_platform.hpp"
-#include "platform/headless/png_writer.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "backends/headless/png_writer.hpp"
 #include "png_reader.hpp"
 #include "screen/screen_ops.hpp"
 #include "screen/vector_font.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
 #include "recording_observer.hpp"
 #include "screen/screen_ops.hpp"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
 #include "screen/screen_ops.hpp"
 
 namespace brax {

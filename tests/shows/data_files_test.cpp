@@ -2,7 +2,7 @@
 // the pictures pasted where the game pastes them, and the line animations
 // loaded through the game's own loader.
 
-#include "shows/data/data_files.hpp"
+#include "mkdata/data_files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,10 +20,11 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
-#include "shows/data/block_file_writer.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "files/block_file.hpp"
+#include "files/upper_case.hpp"
+#include "game/game.hpp"
 #include "shows/line_animation.hpp"
-#include "table/game.hpp"
 
 namespace brax {
 namespace {
@@ -84,8 +85,9 @@ TEST_F(DataFilesTest, CoordinateFilesHaveTheirHeaderAndExactSize) {
 }
 
 TEST_F(DataFilesTest, PicturesAreWholeImageBuffersThatFitTheGamesBuffers) {
-  const std::tuple<const char*, std::size_t> pictures[] = {{"Warning.grf", kWarningBufferBytes},
-                                                           {"Yousuck.grf", kYousuckBufferBytes}};
+  const std::tuple<const char*, std::size_t> pictures[] = {
+      {"Warning.grf", kWarningPicture.buffer_bytes},
+      {"Yousuck.grf", kGameOverPicture.buffer_bytes}};
   for (const auto& [name, buffer_bytes] : pictures) {
     SCOPED_TRACE(name);
     const auto bytes = ReadAll(dir() / name);
@@ -97,7 +99,7 @@ TEST_F(DataFilesTest, PicturesAreWholeImageBuffersThatFitTheGamesBuffers) {
     EXPECT_LE(length, buffer_bytes);
   }
   // The warning picture uses its buffer well.
-  EXPECT_GE(ReadAll(dir() / "Warning.grf").size() - 7, kWarningBufferBytes * 99 / 100);
+  EXPECT_GE(ReadAll(dir() / "Warning.grf").size() - 7, kWarningPicture.buffer_bytes * 99 / 100);
 }
 
 TEST_F(DataFilesTest, ExactlyTheEighteenFilesAreWritten) {
@@ -108,6 +110,14 @@ TEST_F(DataFilesTest, ExactlyTheEighteenFilesAreWritten) {
   std::set<std::string> expected{"Warning.grf", "Yousuck.grf"};
   for (const auto& file : kCoordinateFiles) expected.insert(file.name);
   EXPECT_EQ(names, expected);
+  // ... and they are the ones the start-up check asks for.
+  std::set<std::string> required;
+  for (const std::string_view name : RequiredFiles) {
+    if (name != "end") required.insert(UpperCase(name));
+  }
+  std::set<std::string> written;
+  for (const std::string& name : names) written.insert(UpperCase(name));
+  EXPECT_EQ(written, required);
 }
 
 TEST_F(DataFilesTest, ASecondRunWritesTheSameBytes) {
@@ -131,14 +141,14 @@ TEST(DataFilesWriter, CreatesMissingDirectoriesAndRefusesAFile) {
 
 TEST(BlockFileBytes, LengthIsLittleEndianAndLimitedToSixteenBits) {
   const std::vector<std::uint8_t> data(0x1234, 7);
-  const auto bytes = art::BlockFileBytes(data);
+  const auto bytes = BlockFileBytes(data);
   ASSERT_EQ(bytes.size(), 7u + 0x1234);
   EXPECT_EQ(bytes[0], 0xFD);
   EXPECT_EQ(bytes[5], 0x34);
   EXPECT_EQ(bytes[6], 0x12);
   EXPECT_EQ(bytes.back(), 7);
-  EXPECT_NO_THROW(art::BlockFileBytes(std::vector<std::uint8_t>(0xFFFF)));
-  EXPECT_THROW(art::BlockFileBytes(std::vector<std::uint8_t>(0x10000)), std::length_error);
+  EXPECT_NO_THROW(BlockFileBytes(std::vector<std::uint8_t>(0xFFFF)));
+  EXPECT_THROW(BlockFileBytes(std::vector<std::uint8_t>(0x10000)), std::length_error);
 }
 
 // ---- pictures, loaded and pasted as the game does -------------------------
@@ -180,22 +190,21 @@ TEST_P(PictureTest, PastesAtItsPlaceInOnlyItsTwoColours) {
   EXPECT_GT(counts[c.detail_colour], width * height / 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest,
-                         ::testing::Values(PictureCase{"Warning.grf", 8, kWarningX, kWarningY,
-                                                       kWarningBufferBytes, 4, 7},
-                                           PictureCase{"Yousuck.grf", 12, kYousuckX, kYousuckY,
-                                                       kYousuckBufferBytes, 4, 15}),
-                         [](const auto& info) {
-                           return std::string(info.param.name).substr(0, 7);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureTest,
+    ::testing::Values(PictureCase{"Warning.grf", 8, kWarningPicture.x, kWarningPicture.y,
+                                  kWarningPicture.buffer_bytes, 4, 7},
+                      PictureCase{"Yousuck.grf", 12, kGameOverPicture.x, kGameOverPicture.y,
+                                  kGameOverPicture.buffer_bytes, 4, 15}),
+    [](const auto& info) { return std::string(info.param.name).substr(0, 7); });
 
 TEST_F(DataFilesTest, EveryDropStartsRightUnderTheRedOfTheGameOverPicture) {
   HeadlessPlatform platform;
   ScreenOps screen(platform, dir());
   screen.ChangeMode(12);
-  ImageBuffer buffer(kYousuckBufferBytes);
+  ImageBuffer buffer(kGameOverPicture.buffer_bytes);
   screen.LoadBlock("Yousuck.grf", buffer);
-  screen.PasteImage(kYousuckX, kYousuckY, buffer, PasteRule::Replace);
+  screen.PasteImage(kGameOverPicture.x, kGameOverPicture.y, buffer, PasteRule::Replace);
   for (int k = 0; k < 25; ++k) {
     // The drop's image has its tip 5 pixels in from its left edge.
     const int x = static_cast<int>(std::lround(101 + 429.0 * k / 25)) + 5;

@@ -139,10 +139,10 @@ TEST_P(GameOverAnswers, DropsFallUntilAKeyThenFarewellThenTheQuestion) {
       {step::Delay{1.5}, step::Press{Key::Char('k')}, step::Press{Key::Char('z')}});
   rig.platform.Type(GetParam().typed);
 
-  std::string answer = "?";
-  ShowGameOver(game, answer);
+  game.state.Answer = "?";
+  ShowGameOver(game);
 
-  EXPECT_EQ(answer, GetParam().answer);
+  EXPECT_EQ(game.state.Answer, GetParam().answer);
   EXPECT_TRUE(rig.platform.script_done());
   // The drops fell for the second and a half until the key came.
   EXPECT_GE(falling, static_cast<int>(1.5 / kFrameSeconds));
@@ -182,16 +182,15 @@ TEST(ShowGameOver, TheKeyThatStopsTheDropsDoesNotPassTheFarewell) {
   // Two keys at once: the first stops the drops, the second is thrown away
   // by the farewell page, which then waits on.
   rig.platform.AddSteps({step::Delay{0.5}, step::Ahead{"ky"}});
-  std::string answer;
   try {
-    ShowGameOver(rig.game, answer);
+    ShowGameOver(rig.game);
     FAIL() << "the farewell page should still be waiting";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.reason, EndReason::Stalled);
   }
   EXPECT_NE(rig.observer.Find("Colonel Grisk"), nullptr);
   EXPECT_EQ(rig.observer.Find("Lose Again"), nullptr);
-  EXPECT_EQ(answer, "");
+  EXPECT_EQ(rig.game.state.Answer, "");
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "game/game.hpp"
 #include "shows/line_animation.hpp"
 #include "support/recording_observer.hpp"
-#include "table/game.hpp"
 #include "temp_dir.hpp"
 
 namespace brax::testing {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "game/game.hpp"
 #include "screen/screen_ops.hpp"
-#include "table/game.hpp"
 
 namespace brax::testing {
 

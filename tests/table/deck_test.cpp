@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/random_int.hpp"
 #include "table/card_names.hpp"
 #include "table/dealing.hpp"
 #include "table/table_screen.hpp"

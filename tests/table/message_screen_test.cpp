@@ -1,4 +1,4 @@
-#include "table/message_screen.hpp"
+#include "game/message_screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table/deck.hpp"
+#include "game/random_int.hpp"
 #include "table/table_test_support.hpp"
 #include "table/taunts.hpp"
 

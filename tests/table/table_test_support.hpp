@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
+#include "backends/headless/headless_platform.hpp"
+#include "game/game.hpp"
 #include "recording_observer.hpp"
 #include "screen/screen_ops.hpp"
-#include "table/game.hpp"
 #include "temp_dir.hpp"
 
 namespace brax::testing {

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "backends/headless/headless_platform.hpp"
+#include "backends/headless/script_parser.hpp"
+#include "backends/headless/trace_writer.hpp"
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+std::vector<Key> KeysOf(const ParsedScript& script) {
+  std::vector<Key> keys;
+  for (const ScriptStep& s : script.steps) {
+    if (s.kind == ScriptStep::Kind::Press) keys.push_back(s.key);
+  }
+  return keys;
+}
+
+TEST(ScriptParser, EveryCommand) {
+  const ParsedScript script = ParseScript(
+      "# a comment\n"
+      "\n"
+      "  \t\r\n"
+      "type  ab\n"
+      "line x,y \n"
+      "line\n"
+      "key Enter esc Up F11 0x41 pgdn\r\n"
+      "ahead hi\n"
+      "wait 2.5\n"
+      "shot table\n");
+  ASSERT_EQ(script.error, "");
+  const std::vector<Key> keys = KeysOf(script);
+  const std::vector<Key> expected = {
+      Key::Char(' '),   Key::Char('a'),    Key::Char('b'),  // everything after the first blank
+      Key::Char('x'),   Key::Char(','),    Key::Char('y'),  Key::Char(' '),
+      Key::Char(13),    Key::Char(13),     Key::Char(13),   Key::Char(27),
+      Key::Special(72), Key::Special(133), Key::Char(0x41), Key::Special(81)};
+  EXPECT_EQ(keys, expected);
+  const ScriptStep& ahead = script.steps[script.steps.size() - 3];
+  EXPECT_EQ(ahead.kind, ScriptStep::Kind::Ahead);
+  EXPECT_EQ(ahead.text, "hi");
+  EXPECT_EQ(script.steps[script.steps.size() - 2].seconds, 2.5);
+  EXPECT_EQ(script.steps.back().kind, ScriptStep::Kind::Shot);
+  EXPECT_EQ(script.steps.back().text, "table");
+}
+
+TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
+  const char* bad[] = {"jump 3\n",  "key Banana\n", "key\n", "wait soon\n",
+                       "wait -1\n", "shot ../x\n",  "shot\n"};
+  for (const char* text : bad) {
+    const ParsedScript script = ParseScript(std::string("type ok\n") + text);
+    EXPECT_NE(script.error.find("line 2"), std::string::npos) << text << ": " << script.error;
+  }
+}
+
+TEST(Trace, NumbersReadBackAndTextIsBytes) {
+  EXPECT_EQ(ExactNumber(0.1), "0.1");
+  EXPECT_EQ(ExactNumber(43200), "43200");
+  EXPECT_EQ(std::stod(ExactNumber(1.0 / 3)), 1.0 / 3);
+  EXPECT_EQ(JsonText("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(JsonText(std::string("\x01\xDB~", 3)), "\"\\u0001\\u00db~\"");
+}
+
+TEST(Headless, KeysArriveOneAtATimeOnlyWhileTheBufferIsEmpty) {
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  platform.Type("ab");
+  screen.Pause(1);  // 'a' arrives at the first wait and ends the pause
+  EXPECT_EQ(screen.keys_waiting(), 1u);
+  screen.Pause(1);  // a waiting key: nothing more is offered
+  EXPECT_EQ(screen.keys_waiting(), 1u);
+  EXPECT_EQ(screen.ReadKey(), "a");
+  EXPECT_EQ(screen.WaitKeyChar(), 'b');
+  EXPECT_EQ(platform.elapsed(), 0.0);
+}
+
+TEST(Headless, WaitDelaysTheNextKeyAndShotsComeAfterEarlierKeys) {
+  HeadlessPlatform platform;
+  std::vector<std::pair<std::string, double>> shots;
+  platform.on_shot = [&](const std::string& name, const FrameView&) {
+    shots.emplace_back(name, platform.elapsed());
+  };
+  ScreenOps screen(platform);
+  platform.AddSteps({step::Press{Key::Char('x')}, step::Shot{"one"}, step::Delay{3},
+                     step::Press{Key::Char('y')}});
+  EXPECT_EQ(screen.WaitKeyChar(), 'x');
+  EXPECT_EQ(screen.WaitKeyChar(), 'y');
+  EXPECT_EQ(platform.elapsed(), 3.0);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].first, "one");
+  EXPECT_EQ(shots[0].second, 0.0);
+}
+
+TEST(Headless, ShotAfterAWaitIsTakenWhileTheGameWaitsForAKey) {
+  HeadlessPlatform platform;
+  double shot_at = -1;
+  platform.on_shot = [&](const std::string&, const FrameView&) { shot_at = platform.elapsed(); };
+  ScreenOps screen(platform);
+  platform.AddSteps({step::Press{Key::Char('x')}, step::Delay{3}, step::Shot{"later"}});
+  EXPECT_EQ(screen.WaitKeyChar(), 'x');
+  EXPECT_THROW(screen.WaitKeyChar(), ProgramEnd);  // then the script has run out
+  EXPECT_EQ(shot_at, 3.0);
+}
+
+TEST(Headless, StallsAtOnceOnAKeyWaitAndAfterIdleOtherwise) {
+  HeadlessPlatform::Options options;
+  options.idle_seconds = 5;
+  {
+    HeadlessPlatform platform(options);
+    ScreenOps screen(platform);
+    EXPECT_THROW(screen.WaitKeyChar(), ProgramEnd);
+    EXPECT_EQ(platform.elapsed(), 0.0);
+  }
+  HeadlessPlatform platform(options);
+  ScreenOps screen(platform);
+  try {
+    for (;;) screen.PaceFrame();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::Stalled);
+  }
+  EXPECT_NEAR(platform.elapsed(), 5.0, 1e-9);
+}
+
+TEST(Headless, AClosingWaitLineCountsBeforeTheIdleTime) {
+  HeadlessPlatform::Options options;
+  options.idle_seconds = 5;
+  HeadlessPlatform platform(options);
+  platform.AddSteps({step::Delay{30}});
+  ScreenOps screen(platform);
+  try {
+    for (;;) screen.PaceFrame();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::Stalled);
+  }
+  EXPECT_NEAR(platform.elapsed(), 35.0, 1e-9);
+}
+
+TEST(Headless, TimeLimitEndsARun) {
+  HeadlessPlatform::Options options;
+  options.max_seconds = 2;
+  HeadlessPlatform platform(options);
+  platform.AddSteps({step::Delay{100}, step::Press{Key::Char('x')}});
+  ScreenOps screen(platform);
+  try {
+    for (;;) screen.PaceFrame();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::Timeout);
+  }
+  EXPECT_LE(platform.elapsed(), 2.0);
+}
+
+TEST(Headless, LocalTimeRollsOverTheYear) {
+  HeadlessPlatform::Options options;
+  options.start = {2026, 12, 31, 86399};
+  HeadlessPlatform platform(options);
+  ScreenOps screen(platform);
+  screen.Pause(2);
+  const LocalDateTime now = platform.LocalNow();
+  EXPECT_EQ(now.year, 2027);
+  EXPECT_EQ(now.month, 1);
+  EXPECT_EQ(now.day, 1);
+  EXPECT_NEAR(now.seconds_since_midnight, 1.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace brax

@@ -1,0 +1,113 @@
+#include "backends/sdl/sdl_platform.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "backends/sdl/beep_tone.hpp"
+#include "platform/program_end.hpp"
+
+namespace brax {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real back end without a screen or a sound card: SDL's dummy video and
+// its disk audio, which writes the played samples into a file.
+class SdlPlatformTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() / ("brax-sdl-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    sound_file_ = dir_ / "sound.raw";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", sound_file_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_;
+  fs::path sound_file_;
+};
+
+TEST_F(SdlPlatformTest, BeepPlaysTheToneToTheEnd) {
+  {
+    SdlPlatform platform;
+    platform.Beep();
+  }  // the program's end lets the beep finish
+  std::ifstream in(sound_file_, std::ios::binary);
+  ASSERT_TRUE(in) << "no sound written";
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  }
+  const std::vector<std::int16_t> tone = sdl::BeepSamples(48000);
+  // The whole tone is there, in order, between the device's silences.
+  const auto at = std::search(samples.begin(), samples.end(), tone.begin() + 1, tone.end());
+  EXPECT_NE(at, samples.end()) << samples.size() << " samples written";
+}
+
+TEST_F(SdlPlatformTest, TerminateSignalEndsTheProgramAsAClosedWindow) {
+  SdlPlatform platform;
+  struct sigaction current {};
+  ::sigaction(SIGTERM, nullptr, &current);
+  ASSERT_NE(current.sa_handler, SIG_DFL) << "SDL did not take SIGTERM";
+  std::raise(SIGTERM);
+  std::vector<Key> keys;
+  try {
+    platform.PollKeys(keys);
+    FAIL() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::WindowClosed);
+  }
+}
+
+TEST_F(SdlPlatformTest, ShowsGraphicsAndWaitsUntilTheDeadline) {
+  SdlPlatform platform;
+  Palette palette{};
+  palette[1] = {0, 0, 42};
+  std::vector<std::uint8_t> pixels(640 * 200, 1);
+  WaitRequest request;
+  request.frame = FrameView{8, 640, 200, pixels.data(), &palette};
+  std::vector<Key> keys;
+  for (int frame = 0; frame < 3; ++frame) {
+    pixels[static_cast<std::size_t>(frame)] = 15;
+    request.deadline = platform.Now() + 0.02;
+    platform.Wait(request, keys);
+    EXPECT_GE(platform.Now(), request.deadline);
+  }
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(SdlPlatformTest, LocalTimeIsTheSystemsLocalTime) {
+  SdlPlatform platform;
+  const std::time_t before = std::time(nullptr);
+  const LocalDateTime now = platform.LocalNow();
+  std::tm local{};
+  ::localtime_r(&before, &local);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  if (seconds > 86395) GTEST_SKIP() << "too close to midnight";
+  EXPECT_EQ(now.year, local.tm_year + 1900);
+  EXPECT_EQ(now.month, local.tm_mon + 1);
+  EXPECT_EQ(now.day, local.tm_mday);
+  EXPECT_GE(now.seconds_since_midnight, seconds);
+  EXPECT_LT(now.seconds_since_midnight, seconds + 2);
+}
+
+}  // namespace
+}  // namespace brax
