@@ -1,7 +1,7 @@
 #include "flow/visit.hpp"
 
-#include "files/upper_case.hpp"
 #include "flow/required_files.hpp"
+#include "game/yes_no.hpp"
 #include "records/accounts.hpp"
 #include "records/high_scores.hpp"
 #include "records/login.hpp"
@@ -27,10 +27,7 @@ void AskContinue(Game& game) {
   // No file is open here: every file operation closes its file before it returns.
   screen.ClearScreen();
   PrintAt(screen, 15, 20, "Would you like to continue playing(Y/N)?");
-  char key = 0;
-  do {
-    key = UpperKey(screen.WaitKeyChar());
-  } while (key != 'Y' && key != 'N');
+  const char key = WaitYesNo(screen);
   game.state.Answer = std::string(1, key);
   if (key == 'N') game.state.SaveRequested = kFalse;
 }

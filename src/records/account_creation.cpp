@@ -4,6 +4,7 @@
 
 #include "files/text_field.hpp"
 #include "files/upper_case.hpp"
+#include "game/yes_no.hpp"
 #include "records/account_record.hpp"
 #include "records/accounts.hpp"
 #include "screen/print_at.hpp"
@@ -83,11 +84,7 @@ bool CreateAccount(Game& game) {
 
     screen.MoveCursor(password_row + 2, 1);
     Say(screen, "Is this correct(Y/N)?");
-    char answer;
-    do {
-      answer = UpperKey(screen.WaitKeyChar());
-    } while (answer != 'Y' && answer != 'N');
-    if (answer == 'N') continue;
+    if (WaitYesNo(screen) == 'N') continue;
 
     screen.ClearScreen();
     Say(screen, "Thanks! Braxs making an account for you. You start out with $500 dollars.");

@@ -1,7 +1,7 @@
 #include "shows/game_over_screen.hpp"
 
 #include "files/data_contract.hpp"
-#include "files/upper_case.hpp"
+#include "game/yes_no.hpp"
 #include "screen/print_at.hpp"
 #include "shows/drops.hpp"
 
@@ -50,11 +50,7 @@ void ShowGameOver(Game& game) {
 
   screen.ClearScreen();
   PrintAt(screen, 15, 32, "Lose Again?(y/n)");
-  char key = 0;
-  do {
-    key = UpperKey(screen.WaitKeyChar());
-  } while (key != 'Y' && key != 'N');
-  game.state.Answer = std::string(1, key);
+  game.state.Answer = std::string(1, WaitYesNo(screen));
 }
 
 }  // namespace brax
