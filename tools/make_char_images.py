@@ -15,6 +15,10 @@ it is a real drawing of that character: console fonts with too few slots map
 some characters onto a look-alike (double box lines onto single ones, a
 triangle onto an arrow), so a glyph that the font also gives to another
 code of the set is refused there and looked up in the next font.
+
+The box-drawing characters and the upper half block follow from the plain
+box lines and the lower half block. Where a font's images do not meet those
+(MENDED), they are drawn here from them; everywhere else the font must agree.
 """
 
 import argparse
@@ -180,6 +184,32 @@ DRAWN_8 = {
 # no-break space.
 BLANK = (0x00, 0x20, 0xFF)
 
+# The box-drawing codes by their arms: the weight of the line going up, down,
+# west and east (0 none, 1 single, 2 double).
+BOX_ARMS = {
+    0xB3: (1, 1, 0, 0), 0xB4: (1, 1, 1, 0), 0xB5: (1, 1, 2, 0), 0xB6: (2, 2, 1, 0),
+    0xB7: (0, 2, 1, 0), 0xB8: (0, 1, 2, 0), 0xB9: (2, 2, 2, 0), 0xBA: (2, 2, 0, 0),
+    0xBB: (0, 2, 2, 0), 0xBC: (2, 0, 2, 0), 0xBD: (2, 0, 1, 0), 0xBE: (1, 0, 2, 0),
+    0xBF: (0, 1, 1, 0), 0xC0: (1, 0, 0, 1), 0xC1: (1, 0, 1, 1), 0xC2: (0, 1, 1, 1),
+    0xC3: (1, 1, 0, 1), 0xC4: (0, 0, 1, 1), 0xC5: (1, 1, 1, 1), 0xC6: (1, 1, 0, 2),
+    0xC7: (2, 2, 0, 1), 0xC8: (2, 0, 0, 2), 0xC9: (0, 2, 0, 2), 0xCA: (2, 0, 2, 2),
+    0xCB: (0, 2, 2, 2), 0xCC: (2, 2, 0, 2), 0xCD: (0, 0, 2, 2), 0xCE: (2, 2, 2, 2),
+    0xCF: (1, 0, 2, 2), 0xD0: (2, 0, 1, 1), 0xD1: (0, 1, 2, 2), 0xD2: (0, 2, 1, 1),
+    0xD3: (2, 0, 0, 1), 0xD4: (1, 0, 0, 2), 0xD5: (0, 1, 0, 2), 0xD6: (0, 2, 0, 1),
+    0xD7: (2, 2, 1, 1), 0xD8: (1, 1, 2, 2), 0xD9: (1, 0, 1, 0), 0xDA: (0, 1, 0, 1),
+}
+
+# Codes whose font images do not meet their neighbours, by cell height: they
+# are drawn here from the images they must match. The 8 x 8 fonts draw the box
+# characters that mix single and double lines with one-pixel strokes, where
+# the plain lines have two; the 8 x 16 upper half block stops a row short of
+# the lower one. The fonts' other box characters, and the upper half block of
+# the other height, must come out of the same rules, or the script stops.
+MENDED = {
+    8: tuple(c for c, arms in BOX_ARMS.items() if {1, 2} <= set(arms)),
+    16: (0xDF,),
+}
+
 # The graphic symbols of codes 1..31 and 127 (the Python codec gives control
 # characters there); 128..255 come from the standard cp437 codec.
 SYMBOLS_1_TO_31 = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -310,10 +340,144 @@ def build_images(fonts, height, drawn):
         raise ValueError("no font draws codes " + " ".join(f"{c:#04x}" for c in missing))
     for code in wanted:
         images[code], sources[code] = found[code]
+    mend(images, sources, height)
     for code in BLANK:
         if any(images[code]):
             raise ValueError(f"code {code:#04x} must be blank")
     return images, sources
+
+
+def runs(bits):
+    """The (first, last) index of each run of set entries."""
+    out, start = [], None
+    for i, b in enumerate(list(bits) + [False]):
+        if b and start is None:
+            start = i
+        elif not b and start is not None:
+            out.append((start, i - 1))
+            start = None
+    return out
+
+
+def box_lines(images):
+    """The lines of the plain box characters: for weight 1 and 2, the columns
+    of the vertical lines (west to east) and the rows of the horizontal ones
+    (north to south), each as (first, last)."""
+    def columns(code):
+        img = images[code]
+        if len(set(img)) != 1:
+            raise ValueError(f"code {code:#04x} is not the same on every row")
+        return runs(img[0] >> (7 - x) & 1 for x in range(8))
+
+    def rows(code):
+        img = images[code]
+        if set(img) - {0x00, 0xFF}:
+            raise ValueError(f"code {code:#04x} has rows that do not cross the cell")
+        return runs(b == 0xFF for b in img)
+
+    vertical = {1: columns(0xB3), 2: columns(0xBA)}
+    horizontal = {1: rows(0xC4), 2: rows(0xCD)}
+    for weight in (1, 2):
+        if len(vertical[weight]) != weight or len(horizontal[weight]) != weight:
+            raise ValueError("the plain box lines are not one single and two double lines")
+    return vertical, horizontal
+
+
+def box_image(arms, vertical, horizontal, height):
+    """A box character drawn from the lines of its arms, joined as the face
+    joins its plain single and double ones.
+
+    A single line runs straight on when its opposite arm is there. Else it
+    stops at the first crossing line if the crossing arms go both ways, and at
+    the last if they go one way, to hold their ends together. Each line of a
+    double arm turns into the nearest line of the arm on its own side; with no
+    arm there it runs straight on, or else out to the last crossing line, as
+    the outer line of a corner."""
+    up, down, west, east = arms
+    pixels = [[False] * 8 for _ in range(height)]
+
+    def draw(arm, line, reach):
+        """Draws one line of an arm from its cell edge to `reach`: a crossing
+        line, or None to cross the whole cell."""
+        first, last = line
+        if arm in ("up", "down"):
+            top, bottom = 0, height - 1
+            if reach is not None:
+                top, bottom = (0, reach[1]) if arm == "up" else (reach[0], height - 1)
+            for y in range(top, bottom + 1):
+                for x in range(first, last + 1):
+                    pixels[y][x] = True
+        else:
+            left, right = 0, 7
+            if reach is not None:
+                left, right = (0, reach[1]) if arm == "west" else (reach[0], 7)
+            for y in range(first, last + 1):
+                for x in range(left, right + 1):
+                    pixels[y][x] = True
+
+    weights = {"up": up, "down": down, "west": west, "east": east}
+    opposite = {"up": "down", "down": "up", "west": "east", "east": "west"}
+    # The two arms that cross each arm; a double arm's first line lies on the
+    # side of the first of them.
+    sides = {"up": ("west", "east"), "down": ("west", "east"),
+             "west": ("up", "down"), "east": ("up", "down")}
+
+    def lines(arm):
+        return (vertical if arm in ("up", "down") else horizontal)[weights[arm]]
+
+    def from_edge(arm, crossing):
+        """The lines of the arm `crossing` in the order `arm` meets them."""
+        found = lines(crossing)
+        return found if arm in ("up", "west") else found[::-1]
+
+    for arm, weight in weights.items():
+        if not weight:
+            continue
+        across = [a for a in sides[arm] if weights[a]]
+        through = weights[opposite[arm]] > 0
+        if weight == 1:
+            if through:
+                draw(arm, lines(arm)[0], None)
+            elif len(across) == 2:
+                draw(arm, lines(arm)[0], from_edge(arm, across[0])[0])
+            else:
+                draw(arm, lines(arm)[0], from_edge(arm, across[0])[-1])
+            continue
+        for line, side in zip(lines(arm), sides[arm]):
+            if weights[side]:
+                draw(arm, line, from_edge(arm, side)[0])
+            elif through:
+                draw(arm, line, None)
+            else:
+                draw(arm, line, from_edge(arm, across[0])[-1])
+    return bytes(sum(1 << (7 - x) for x in range(8) if row[x]) for row in pixels)
+
+
+def derived_images(images, height):
+    """The images that follow from others: each box character from the lines
+    of the plain ones, the upper half block as the lower one's complement."""
+    vertical, horizontal = box_lines(images)
+    derived = {code: box_image(arms, vertical, horizontal, height)
+               for code, arms in BOX_ARMS.items()}
+    derived[0xDF] = bytes(b ^ 0xFF for b in images[0xDC])
+    return derived
+
+
+def mend(images, sources, height):
+    """Puts the derived images in place of the fonts' for the codes in
+    MENDED, and checks that the fonts already agree on the rest."""
+    derived = derived_images(images, height)
+    for code in MENDED[height]:
+        if code not in derived:
+            raise ValueError(f"code {code:#04x} does not follow from other images")
+    for code, img in derived.items():
+        if code in MENDED[height]:
+            if img == images[code]:
+                raise ValueError(f"code {code:#04x} needs no mending in {height}-row cells")
+            images[code], sources[code] = img, "mended here"
+        elif img != images[code]:
+            raise ValueError(f"code {code:#04x} does not follow from the others in "
+                             f"{height}-row cells")
 
 
 def format_table(name, images, height):
@@ -344,8 +508,14 @@ def render(fonts8, fonts16, sources8, sources16, images8, images16):
     out.append("// 8 x 8: console-setup's VGA8 face, public domain. From:")
     out += [f"//   {f.name} sha256 {f.sha256}" for f in used(fonts8, sources8)]
     drawn = sum(1 for s in sources8 if s == "drawn here")
-    out += [f"// and {drawn} codes drawn for this game, which those fonts lack or misplace.",
-            "// Licence texts: docs/licences/char-images.md.",
+    out.append(f"// and {drawn} codes drawn for this game, which those fonts lack or misplace.")
+    out.append("// Drawn here from the images they must meet, as those fonts' do not:")
+    for label, sources in (("8 x 8", sources8), ("8 x 16", sources16)):
+        mended = [f"{c:#04x}" for c, s in enumerate(sources) if s == "mended here"]
+        for start in range(0, len(mended), 12):
+            out.append(f"//   {label}: " if start == 0 else "//" + " " * (len(label) + 5))
+            out[-1] += " ".join(mended[start:start + 12])
+    out += ["// Licence texts: docs/licences/char-images.md.",
             "",
             '#include "screen/char_images.hpp"',
             "",

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,11 +84,9 @@ TEST_P(CharImagesTest, BlocksAndShadesFillTheCellInBitOrder) {
   const Rows lower = Image(220), upper = Image(223);
   for (int y = 0; y < h; ++y) {
     EXPECT_EQ(lower[y], y < h / 2 ? 0x00 : 0xFF) << "lower half row " << y;
-    if (y >= h / 2) {
-      EXPECT_EQ(upper[y], 0x00) << "upper half row " << y;
-    }
+    // The halves meet in the middle: one over the other fills the cell.
+    EXPECT_EQ(upper[y], y < h / 2 ? 0xFF : 0x00) << "upper half row " << y;
   }
-  EXPECT_EQ(upper[0], 0xFF);
   EXPECT_LT(Ink(Image(176)), Ink(Image(177)));  // light, medium and dark shade
   EXPECT_EQ(Ink(Image(177)), 8 * h / 2);
   EXPECT_LT(Ink(Image(177)), Ink(Image(178)));
@@ -133,6 +132,109 @@ TEST_P(CharImagesTest, SingleBoxLinesJoinFromOneBarAndOneStroke) {
     want[bar_row] =
         static_cast<std::uint8_t>((box.west ? west_arm : 0) | (box.east ? east_arm : 0));
     EXPECT_EQ(Image(box.code), want) << "code " << box.code;
+  }
+}
+
+// Two characters whose lines run on across a cell edge: `first` is left of
+// `second` when `beside`, above it otherwise. Every arm of the characters that
+// mix single and double lines is tied to the plain line of its kind, next to
+// it or through a row of frame pieces that each meet the next.
+struct Meeting {
+  int first, second;
+  bool beside;
+};
+
+void PrintTo(const Meeting& m, std::ostream* out) {
+  *out << std::hex << "0x" << m.first << (m.beside ? " left of 0x" : " above 0x") << m.second;
+}
+
+constexpr bool kBeside = true, kAbove = false;
+
+const Meeting kMeetings[] = {
+    // Single lines across.
+    {0xC4, 0xD7, kBeside},
+    {0xD7, 0xC4, kBeside},
+    {0xC4, 0xB6, kBeside},
+    {0xC7, 0xC4, kBeside},
+    {0xC4, 0xB7, kBeside},
+    {0xD3, 0xC4, kBeside},
+    {0xC4, 0xBD, kBeside},
+    {0xDA, 0xD2, kBeside},
+    {0xD6, 0xD2, kBeside},
+    {0xD2, 0xB7, kBeside},
+    {0xD3, 0xD0, kBeside},
+    {0xD0, 0xBD, kBeside},
+    {0xC7, 0xD7, kBeside},
+    {0xD7, 0xB6, kBeside},
+    // Double lines across.
+    {0xCD, 0xD8, kBeside},
+    {0xD8, 0xCD, kBeside},
+    {0xCD, 0xB5, kBeside},
+    {0xC6, 0xCD, kBeside},
+    {0xCD, 0xB8, kBeside},
+    {0xD4, 0xCD, kBeside},
+    {0xCD, 0xBE, kBeside},
+    {0xC9, 0xD1, kBeside},
+    {0xD5, 0xD1, kBeside},
+    {0xD1, 0xB8, kBeside},
+    {0xD4, 0xCF, kBeside},
+    {0xCF, 0xBE, kBeside},
+    {0xC6, 0xD8, kBeside},
+    {0xD8, 0xB5, kBeside},
+    // Single lines down.
+    {0xB3, 0xD8, kAbove},
+    {0xD8, 0xB3, kAbove},
+    {0xB3, 0xB5, kAbove},
+    {0xB5, 0xB3, kAbove},
+    {0xB3, 0xC6, kAbove},
+    {0xC6, 0xB3, kAbove},
+    {0xD1, 0xB3, kAbove},
+    {0xC2, 0xCF, kAbove},
+    {0xD5, 0xC6, kAbove},
+    {0xC6, 0xD4, kAbove},
+    {0xB8, 0xB5, kAbove},
+    {0xB5, 0xBE, kAbove},
+    {0xD1, 0xD8, kAbove},
+    {0xD8, 0xCF, kAbove},
+    // Double lines down.
+    {0xBA, 0xD7, kAbove},
+    {0xD7, 0xBA, kAbove},
+    {0xBA, 0xB6, kAbove},
+    {0xB6, 0xBA, kAbove},
+    {0xBA, 0xC7, kAbove},
+    {0xC7, 0xBA, kAbove},
+    {0xCB, 0xD0, kAbove},
+    {0xD6, 0xC7, kAbove},
+    {0xC7, 0xD3, kAbove},
+    {0xB7, 0xB6, kAbove},
+    {0xB6, 0xBD, kAbove},
+    {0xD2, 0xD7, kAbove},
+    {0xD7, 0xD0, kAbove},
+    // Blocks: the lower half over the upper half makes one bar across the
+    // edge, and so does the right half left of the left half.
+    {0xDC, 0xDF, kAbove},
+    {0xDE, 0xDD, kBeside},
+};
+
+// The pixels on the facing edges must be the same, or the lines step or
+// break where the cells touch.
+TEST_P(CharImagesTest, LinesMeetTheirNeighboursAcrossTheCellEdge) {
+  auto pixel = [](unsigned row, int x) { return (row >> (7 - x)) & 1u ? '#' : '.'; };
+  for (const Meeting& m : kMeetings) {
+    SCOPED_TRACE(::testing::PrintToString(m));
+    const Rows first = Image(m.first), second = Image(m.second);
+    std::string out, in;  // the first's edge pixels and the second's, top down or left to right
+    if (m.beside) {
+      for (auto r : first) out += pixel(r, 7);
+      for (auto r : second) in += pixel(r, 0);
+    } else {
+      for (int x = 0; x < 8; ++x) {
+        out += pixel(first.back(), x);
+        in += pixel(second.front(), x);
+      }
+    }
+    EXPECT_EQ(out, in);
+    EXPECT_NE(out.find('#'), std::string::npos) << "nothing reaches the edge";
   }
 }
 
