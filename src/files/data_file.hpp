@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.hpp"
 
 namespace brax {
 
@@ -12,9 +15,9 @@ namespace brax {
 // at its end, closed in between.
 struct FileImage {
   std::vector<std::uint8_t> bytes;  // what could be read (empty when missing)
-  // False when the file exists but could not be read to its end. Such a file
-  // is read as far as it goes and never replaced: its unread part may hold
-  // someone's account.
+  // False when the file exists but could not be read to its end, or is not a
+  // plain file. Such a file is read as far as it goes and never replaced: its
+  // unread part may hold someone's account.
   bool complete = true;
 };
 
@@ -22,19 +25,33 @@ struct FileImage {
 inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 
 // Reads the file `name` (matched without regard to case) in `dir`. A missing
-// file reads as complete and empty.
+// file reads as complete and empty. Only a regular file is read, and opening
+// never blocks (a FIFO in its place is "can't be read").
 FileImage LoadDataFile(const std::filesystem::path& dir, std::string_view name);
 
 enum class FileAccess {
-  OwnerOnly,  // mode 0600: the file holds passwords
-  Shared,     // the old file's mode, or the usual default for a new one
+  OwnerOnly,  // a new file gets mode 0600: it holds passwords
+  Shared,     // a new file gets the usual default
 };
 
+// The lock file that guards `name` in `dir`, beside it (empty for a name that
+// is refused).
+std::filesystem::path LockPathFor(const std::filesystem::path& dir, std::string_view name);
+
 // Replaces the file with `bytes` so that a crash at any moment leaves either
-// the old or the new file whole: a temporary file in the same directory is
-// written, flushed to disk and renamed over the old one. False when that fails;
-// the old file is then untouched.
+// the old or the new file whole: a temporary file beside it is written, synced
+// and renamed over it. The replacement keeps the old file's mode and, where
+// the process may set them, its owner and group. A symbolic link is followed
+// and its target replaced, but only when the player owns the link or nobody
+// else can write its folder. A file whose mode bits give the writer no write
+// permission is left alone. False when any of that fails; the old file is then
+// untouched. Call it holding the file's lock: it also clears temporary files a
+// killed run left behind.
 bool ReplaceDataFile(const std::filesystem::path& dir, std::string_view name,
-                     std::span<const std::uint8_t> bytes, FileAccess access);
+                     std::span<const std::uint8_t> bytes, FileAccess access,
+                     const std::function<void(SaveStep)>& step_reached = {});
+
+// Temporary files are named after their file: NAME.tmp-XXXXXX.
+bool IsTemporaryFileOf(std::string_view temp_name, std::string_view file_name);
 
 }  // namespace brax

@@ -9,6 +9,8 @@ namespace brax {
 
 // The byte that ends the text inside a fixed-width field.
 inline constexpr char kFieldEnd = '\xFF';
+// What a name or password may not hold: the terminator would cut it short.
+inline constexpr std::string_view kFieldUnstorable{"\xFF", 1};
 
 // A field of `width` bytes: the text, the terminator, then blanks. Callers pass
 // at most width - 1 characters; a longer text is cut so the terminator fits.

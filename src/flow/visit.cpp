@@ -36,6 +36,7 @@ void RunVisit(Game& game) {
   GameState& state = game.state;
   state.Deck.CardsLeft = 0;
   state.SaveRequested = kFalse;
+  game.account_saved = false;
   Login(game);
   WelcomeScreen(game);
   game.screen.ChangeMode(8);
@@ -52,7 +53,7 @@ void RunVisit(Game& game) {
     if (state.Answer != "Y") EndDeclined(game);
     return;
   }
-  UpdateHighScores(game);
+  if (game.account_saved) UpdateHighScores(game);
   AskContinue(game);
   if (state.Answer != "Y" && state.SaveRequested != kTrue) EndDeclined(game);
 }

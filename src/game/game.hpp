@@ -60,6 +60,9 @@ struct Game {
   GameState state;
   IntroState intro;
   CreditSettings credits;
+  // Whether the last Esc save reached the accounts file: the high-score board
+  // never shows money the books do not hold.
+  bool account_saved = false;
 };
 
 }  // namespace brax

@@ -16,6 +16,7 @@ class DrawingPlatform final : public Platform {
   void Beep() override {}
   void WriteConsole(std::string_view, int) override {}
   void ConsoleLineEnd() override {}
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path&) override { return nullptr; }
 };
 
 }  // namespace brax::art

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,20 @@ struct WaitRequest {
   FrameView frame;  // the visible picture at this moment
 };
 
+// An exclusive lock on a saved file, held until the object goes. A lock never
+// outlives its process.
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
+};
+
+// The steps of replacing a saved file, for tests that stop a run between them.
+enum class SaveStep { Written, Synced, Renamed };
+
+// How long a save waits for another game to finish with the file, in real
+// time in every back end.
+inline constexpr double kLockWaitSeconds = 10;
+
 // The only way out to the machine: window, keyboard, time, sound and the
 // start-up terminal. ScreenOps owns all game state; a back end only carries it.
 class Platform {
@@ -80,6 +96,11 @@ class Platform {
   // Text on the character screen of start-up, in a PC text colour 0..15.
   virtual void WriteConsole(std::string_view text, int colour) = 0;
   virtual void ConsoleLineEnd() = 0;
+  // Takes the exclusive lock that `lock_path` stands for (created when
+  // absent), waiting up to kLockWaitSeconds; nullptr when it cannot be had.
+  virtual std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) = 0;
+  // Told as a save passes each step; only tests act on it.
+  virtual void SaveStepReached(SaveStep /*step*/) {}
 };
 
 }  // namespace brax

@@ -22,7 +22,7 @@ void BlankRow(ScreenOps& screen, int row) {
 std::string ReadAtRow(ScreenOps& screen, int row) {
   BlankRow(screen, row);
   screen.MoveCursor(row, 1);
-  return screen.ReadLine("");
+  return screen.ReadLine("", false, kFieldUnstorable);
 }
 
 std::string AskNewName(ScreenOps& screen, int row) {
@@ -42,6 +42,12 @@ std::string AskNewName(ScreenOps& screen, int row) {
       return name;
     }
   }
+}
+
+void SayNameTaken(ScreenOps& screen) {
+  Say(screen, "Brax whips out the nine and blows your head off. Please try again(that means");
+  Say(screen, "someone else has used that name).");
+  screen.WaitForKey();
 }
 
 std::string AskNewPassword(ScreenOps& screen, int row) {
@@ -70,9 +76,7 @@ bool CreateAccount(Game& game) {
 
     if (NameTaken(game, name)) {
       screen.MoveCursor(name_row + 6, 1);
-      Say(screen, "Brax whips out the nine and blows your head off. Please try again(that means");
-      Say(screen, "someone else has used that name).");
-      screen.WaitForKey();
+      SayNameTaken(screen);
       continue;
     }
 
@@ -91,18 +95,23 @@ bool CreateAccount(Game& game) {
     Say(screen, "Good Luck! Your going to need it!");
     screen.Pause(2);
 
-    const bool first_account = AccountsFile::Load(game).length() == 0;
-    const std::int16_t slot = AddAccount(game, name, password);
-    if (slot == 0) {
+    const NewAccountResult added = AddNewAccount(game, name, password);
+    if (added.name_taken) {
+      // Registered from another window while this player typed on.
+      screen.ClearScreen();
+      SayNameTaken(screen);
+      continue;
+    }
+    if (added.slot == 0) {
       // Nothing was stored: the player must not believe otherwise.
       Say(screen, "");
       Say(screen, "Brax could not write your account into his books. Press any key...");
       screen.WaitForKey();
       return false;
     }
-    if (first_account) screen.Pause(1);
+    if (added.first_account) screen.Pause(1);
     game.state.PlayerName = name;
-    game.state.AccountNumber = slot;
+    game.state.AccountNumber = added.slot;
     return true;
   }
 }

@@ -86,10 +86,21 @@ std::int16_t AccountsFile::AddAccount(std::string_view name, std::string_view pa
   return 0;
 }
 
-bool AccountsFile::Store(const Game& game) const {
+bool AccountsFile::Store(Game& game) const {
   if (!complete()) return false;
+  Platform& platform = game.screen.platform();
   return ReplaceDataFile(game.screen.directory(), kAccountsFileName, image_.bytes,
-                         FileAccess::OwnerOnly);
+                         FileAccess::OwnerOnly,
+                         [&platform](SaveStep step) { platform.SaveStepReached(step); });
+}
+
+bool ChangeAccounts(Game& game, const std::function<bool(AccountsFile&)>& change) {
+  const std::unique_ptr<HeldLock> lock =
+      game.screen.platform().LockFile(LockPathFor(game.screen.directory(), kAccountsFileName));
+  if (!lock) return false;
+  AccountsFile file = AccountsFile::Load(game);
+  if (!file.complete() || !change(file)) return false;
+  return file.Store(game);
 }
 
 AccountRecord ReadAccount(const Game& game, std::int16_t slot) {
@@ -98,9 +109,10 @@ AccountRecord ReadAccount(const Game& game, std::int16_t slot) {
 
 bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record) {
   if (slot < 1) return false;
-  AccountsFile file = AccountsFile::Load(game);
-  file.WriteAccount(slot, record);
-  return file.Store(game);
+  return ChangeAccounts(game, [&](AccountsFile& file) {
+    file.WriteAccount(slot, record);
+    return true;
+  });
 }
 
 std::int16_t FindAccount(const Game& game, std::string_view name) {
@@ -111,25 +123,38 @@ bool NameTaken(const Game& game, std::string_view name) {
   return AccountsFile::Load(game).NameTaken(name);
 }
 
-std::int16_t AddAccount(Game& game, std::string_view name, std::string_view password) {
-  AccountsFile file = AccountsFile::Load(game);
-  if (!file.complete()) return 0;
-  const std::int16_t slot = file.AddAccount(name, password);
-  if (slot == 0 || !file.Store(game)) return 0;
-  return slot;
+NewAccountResult AddNewAccount(Game& game, std::string_view name, std::string_view password) {
+  NewAccountResult result;
+  const bool stored = ChangeAccounts(game, [&](AccountsFile& file) {
+    // Another game in the folder may have registered the name since it was
+    // asked for.
+    if (file.NameTaken(name)) {
+      result.name_taken = true;
+      return false;
+    }
+    result.first_account = file.length() == 0;
+    result.slot = file.AddAccount(name, password);
+    return result.slot != 0;
+  });
+  if (!stored) result.slot = 0;
+  return result;
 }
 
-void SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
-  AccountsFile file = AccountsFile::Load(game);
-  bool saved = false;
-  if (account_number >= 1 && file.complete()) {
-    AccountRecord record = file.ReadAccount(account_number);
-    record.Money = money;
-    record.Plays = static_cast<std::int16_t>(static_cast<std::uint16_t>(record.Plays) + 1u);
-    record.LastDay = TodayNumber(game);
-    file.WriteAccount(account_number, record);
-    saved = file.Store(game);
-  }
+std::int16_t AddAccount(Game& game, std::string_view name, std::string_view password) {
+  return AddNewAccount(game, name, password).slot;
+}
+
+bool SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
+  const float today = TodayNumber(game);
+  const bool saved = account_number >= 1 && ChangeAccounts(game, [&](AccountsFile& file) {
+                       AccountRecord record = file.ReadAccount(account_number);
+                       record.Money = money;
+                       record.Plays =
+                           static_cast<std::int16_t>(static_cast<std::uint16_t>(record.Plays) + 1u);
+                       record.LastDay = today;
+                       file.WriteAccount(account_number, record);
+                       return true;
+                     });
   if (!saved) {
     // A lost save must not pass for a kept one.
     ScreenOps& screen = game.screen;
@@ -137,16 +162,17 @@ void SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
             "Brax could not write your money into his books! Press any key...");
     screen.WaitForKey();
   }
+  return saved;
 }
 
 void ReleaseAccount(Game& game, std::int16_t account_number) {
   if (account_number < 1) return;
-  AccountsFile file = AccountsFile::Load(game);
-  if (!file.complete()) return;
   // Only InUse means anything in a free slot. The rest is cleared as well, so
   // a gone player's name and password do not linger in the file.
-  file.WriteAccount(account_number, AccountRecord{});
-  file.Store(game);
+  ChangeAccounts(game, [&](AccountsFile& file) {
+    file.WriteAccount(account_number, AccountRecord{});
+    return true;
+  });
 }
 
 }  // namespace brax

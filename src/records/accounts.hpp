@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "files/data_file.hpp"
@@ -40,23 +41,38 @@ class AccountsFile {
   std::int16_t AddAccount(std::string_view name, std::string_view password);
 
   // Replaces the file on disk. Refused (false) for a file that was not read whole.
-  bool Store(const Game& game) const;
+  bool Store(Game& game) const;
 
  private:
   FileImage image_;
 };
 
-// One operation each: the file is read afresh and, for a change, replaced.
+// Every change of the file: under its lock, the file is read afresh, `change`
+// alters only what this visit changes and it is replaced. False when the lock,
+// the reading, the change or the replacing fails; nothing is written then.
+bool ChangeAccounts(Game& game, const std::function<bool(AccountsFile&)>& change);
+
+// One operation each: the file is read afresh and, for a change, replaced
+// under its lock.
 AccountRecord ReadAccount(const Game& game, std::int16_t slot);
 bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record);
 std::int16_t FindAccount(const Game& game, std::string_view name);
 bool NameTaken(const Game& game, std::string_view name);
 std::int16_t AddAccount(Game& game, std::string_view name, std::string_view password);
 
+struct NewAccountResult {
+  std::int16_t slot = 0;       // 0 when nothing was stored
+  bool name_taken = false;     // another game registered the name meanwhile
+  bool first_account = false;  // the file was made by this registration
+};
+// AddAccount with the name checked again, under the lock, at the moment of
+// the add.
+NewAccountResult AddNewAccount(Game& game, std::string_view name, std::string_view password);
+
 // The Esc save: the slot's Money becomes `money`, Plays grows by one and
 // LastDay becomes today's day number. A save that cannot be written is
-// reported on the screen.
-void SaveAccount(Game& game, std::int16_t account_number, std::int32_t money);
+// reported on the screen, and false.
+bool SaveAccount(Game& game, std::int16_t account_number, std::int32_t money);
 
 // Frees the slot of a player whose money has run out.
 void ReleaseAccount(Game& game, std::int16_t account_number);

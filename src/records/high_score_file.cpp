@@ -58,7 +58,7 @@ HighScoreTable HighScoreTable::Load(const Game& game) {
   return table;
 }
 
-bool HighScoreTable::Store(const Game& game) const {
+bool HighScoreTable::Store(Game& game) const {
   if (!complete) return false;
   std::vector<std::uint8_t> bytes;
   bytes.reserve(kHighScoreFileBytes + beyond.size());
@@ -67,7 +67,9 @@ bool HighScoreTable::Store(const Game& game) const {
     bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   }
   bytes.insert(bytes.end(), beyond.begin(), beyond.end());
-  return ReplaceDataFile(game.screen.directory(), kHighScoreFileName, bytes, FileAccess::Shared);
+  Platform& platform = game.screen.platform();
+  return ReplaceDataFile(game.screen.directory(), kHighScoreFileName, bytes, FileAccess::Shared,
+                         [&platform](SaveStep step) { platform.SaveStepReached(step); });
 }
 
 void SeedHighScores(Game& game, HighScoreTable& table) {

@@ -39,7 +39,7 @@ struct HighScoreTable {
   // name, no money, no plays) and are written whole on the next store.
   static HighScoreTable Load(const Game& game);
   // False when refused (a file not read whole) or when writing fails.
-  bool Store(const Game& game) const;
+  bool Store(Game& game) const;
 };
 
 // The starting rows of an empty file: records 2 to 10 ("Dex", 7,200 down to

@@ -1,10 +1,13 @@
 #include "records/high_scores.hpp"
 
+#include <memory>
 #include <utility>
 
+#include "files/data_file.hpp"
 #include "files/text_field.hpp"
 #include "records/accounts.hpp"
 #include "records/high_score_file.hpp"
+#include "screen/print_at.hpp"
 
 namespace brax {
 namespace {
@@ -25,52 +28,69 @@ void SortHighScores(HighScoreTable& table) {
 }
 
 // The count includes the save that was just made.
-std::int16_t AccountPlays(Game& game) { return ReadAccount(game, game.state.AccountNumber).Plays; }
+std::int16_t AccountPlays(const Game& game) {
+  return ReadAccount(game, game.state.AccountNumber).Plays;
+}
+
+// Where a board that cannot be written is reported, as the save troubles are.
+constexpr int kHighScoreTroubleRow = 17;
+
+}  // namespace
+
+namespace {
+
+// Enters or raises the player's row; false when the table stays as it was.
+bool EnterScore(Game& game, HighScoreTable& table) {
+  const GameState& state = game.state;
+  for (HighScoreRecord& row : table.rows) {
+    if (FieldToText(row.Name) != state.PlayerName) continue;
+    if (row.Money >= state.Money) return false;
+    row.Money = state.Money;
+    row.Plays = AccountPlays(game);
+    SortHighScores(table);
+    return true;
+  }
+  for (int n = 0; n < kHighScoreRows; ++n) {
+    if (table.rows[n].Money >= state.Money) continue;
+    // The last row drops out.
+    for (int k = kHighScoreRows - 2; k >= n; --k) table.rows[k + 1] = table.rows[k];
+    table.rows[n].Name = TextToField(state.PlayerName, kHighScoreNameWidth);
+    table.rows[n].Plays = AccountPlays(game);
+    table.rows[n].Money = state.Money;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 void UpdateHighScores(Game& game) {
   ScreenOps& screen = game.screen;
-  const GameState& state = game.state;
   screen.ChangeMode(12);
   screen.ClearScreen();
-
-  HighScoreTable table = HighScoreTable::Load(game);
-  // Rows that could not be read are not written over.
-  if (!table.complete) return;
-  const bool seeded = table.empty;
-  if (seeded) SeedHighScores(game, table);
-
-  bool has_row = false;
-  for (HighScoreRecord& row : table.rows) {
-    if (FieldToText(row.Name) != state.PlayerName) continue;
-    has_row = true;
-    if (row.Money < state.Money) {
-      row.Money = state.Money;
-      row.Plays = AccountPlays(game);
-      SortHighScores(table);
-      table.Store(game);
-      ShowHighScores(game);
-      return;
+  bool changed = false, written = true;
+  {
+    // Read afresh under the lock, so that another game's new row stays.
+    const std::unique_ptr<HeldLock> lock =
+        screen.platform().LockFile(LockPathFor(screen.directory(), kHighScoreFileName));
+    HighScoreTable table = lock ? HighScoreTable::Load(game) : HighScoreTable{};
+    if (!lock || !table.complete) {  // rows that could not be read are not written over
+      written = false;
+    } else {
+      const bool seeded = table.empty;
+      if (seeded) SeedHighScores(game, table);
+      changed = EnterScore(game, table);
+      // A file met empty keeps its starting rows even when unchanged.
+      if (changed || seeded) written = table.Store(game);
     }
   }
-
-  if (!has_row) {
-    for (int n = 0; n < kHighScoreRows; ++n) {
-      if (table.rows[n].Money >= state.Money) continue;
-      // The last row drops out.
-      for (int k = kHighScoreRows - 2; k >= n; --k) table.rows[k + 1] = table.rows[k];
-      table.rows[n].Name = TextToField(state.PlayerName, kHighScoreNameWidth);
-      table.rows[n].Plays = AccountPlays(game);
-      table.rows[n].Money = state.Money;
-      table.Store(game);
-      ShowHighScores(game);
-      return;
-    }
+  if (!written) {
+    PrintAt(screen, kHighScoreTroubleRow, 1,
+            "Brax could not write your score on his board! Press any key...");
+    screen.WaitForKey();
+    return;
   }
-
-  // Unchanged, but a file met empty keeps its starting rows.
-  if (seeded) table.Store(game);
+  if (changed) ShowHighScores(game);
 }
 
 }  // namespace brax

@@ -55,7 +55,7 @@ char ScreenOps::WaitKeyChar() {
   return static_cast<char>(key.code);
 }
 
-std::string ScreenOps::ReadLine(std::string_view prompt, bool masked) {
+std::string ScreenOps::ReadLine(std::string_view prompt, bool masked, std::string_view refused) {
   // The second half of a special key read by an earlier question is no typing.
   pending_scan_.reset();
   PrintText(prompt, Ending::Stay);
@@ -77,7 +77,7 @@ std::string ScreenOps::ReadLine(std::string_view prompt, bool masked) {
       }
       continue;
     }
-    if (c < 32) continue;
+    if (c < 32 || refused.find(static_cast<char>(c)) != std::string_view::npos) continue;
     // The line ends at the end of the row: typing never wraps or scrolls.
     if (cursor_column_ > mode_->columns) continue;
     line += static_cast<char>(c);

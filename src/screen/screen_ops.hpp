@@ -129,7 +129,8 @@ class ScreenOps {
   // --- keyboard ---
   std::string ReadKey();
   char WaitKeyChar();
-  std::string ReadLine(std::string_view prompt, bool masked = false);
+  // Keys in `refused` are passed over like control keys: nothing happens.
+  std::string ReadLine(std::string_view prompt, bool masked = false, std::string_view refused = {});
   void WaitForKey();
 
   // --- time, sound, random numbers, tick ---

@@ -18,7 +18,7 @@ void SaveAndLeave(Game& game) {
   ScreenOps& screen = game.screen;
   screen.ChangeMode(12);
   PrintAt(screen, 15, 1, "Saving...");
-  SaveAccount(game, game.state.AccountNumber, game.state.Money);
+  game.account_saved = SaveAccount(game, game.state.AccountNumber, game.state.Money);
   game.state.SaveRequested = kTrue;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "records/day_number.hpp"
 #include "records_fixture.hpp"
 
@@ -196,11 +198,11 @@ TEST_F(AccountsTest, TheFileIsReadableByItsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << mask;
   }
 
-  // A file made elsewhere with looser rights is tightened at the next change.
-  ::chmod(File().c_str(), 0644);
+  // A file its owner opened to a group (a shared folder) keeps that mode.
+  ::chmod(File().c_str(), 0660);
   SaveAccount(s.game, 1, 700);
   ASSERT_EQ(::stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
 TEST_F(AccountsTest, ChangesLeaveNoTemporaryFileBehind) {
@@ -210,7 +212,8 @@ TEST_F(AccountsTest, ChangesLeaveNoTemporaryFileBehind) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"ACCOUNTS.DAT"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ACCOUNTS.DAT", "ACCOUNTS.DAT.lock"}));
 }
 
 TEST_F(AccountsTest, TheFileIsFoundWhateverTheCaseOfItsName) {

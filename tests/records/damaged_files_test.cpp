@@ -1,6 +1,7 @@
 // Accounts files this game would never write: the game plays on, reads what
 // it can and never writes over an account it could not read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "records/accounts.hpp"
 #include "records/login.hpp"
@@ -132,8 +133,8 @@ TEST_F(UnreadableAccountsTest, LoginSaysSoAndOffersTheNamePromptAgain) {
 TEST_F(DamagedAccountsTest, AFailedWriteLeavesTheOldFileWhole) {
   const Bytes before = AccountSlot(-1, "BOB", "PW", 100);
   WriteBytes(File(), before);
-  // The temporary file's name is blocked, so the new file cannot be written.
-  std::filesystem::create_directory(dir.path() / "ACCOUNTS.DAT.tmp");
+  // A read-only file is left alone, whoever runs the game.
+  ::chmod(File().c_str(), 0400);
   s.platform.Type("x");
   SaveAccount(s.game, 1, 999);
   EXPECT_EQ(ReadBytes(File()), before);

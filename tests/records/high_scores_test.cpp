@@ -263,9 +263,12 @@ TEST_F(HighScoresTest, NameFieldWithoutTerminatorIsThePlayersRow) {
 TEST_F(HighScoresTest, UnreadableFileIsNeverWrittenOver) {
   std::filesystem::create_directory(Table());
   Player("BOB", 16000);
+  s.platform.Type("x");
   UpdateHighScores(s.game);
   EXPECT_TRUE(std::filesystem::is_directory(Table()));
   EXPECT_FALSE(Shown());
+  EXPECT_TRUE(
+      s.seen.Printed(17, 1, "Brax could not write your score on his board! Press any key..."));
   s.platform.Type("x");
   ShowHighScores(s.game);  // empty rows, no crash, nothing written
   EXPECT_TRUE(std::filesystem::is_directory(Table()));

@@ -1,6 +1,7 @@
 #include "records/login.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "records_fixture.hpp"
 
@@ -159,7 +160,7 @@ TEST_F(LoginTest, UnknownNameRegistersWithFiveHundred) {
 }
 
 TEST_F(LoginTest, AnAccountThatCannotBeStoredLeadsBackToTheNamePrompt) {
-  std::filesystem::create_directory(dir.path() / "ACCOUNTS.DAT.tmp");  // no file can be written
+  ::chmod(File().c_str(), 0400);  // a read-only file is never replaced
   const Bytes before = ReadBytes(File());
   Session s(dir.path());
   s.platform.Type("carol\rcarol\rpw\ry");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_lock.hpp"
 #include "platform/platform.hpp"
 
 namespace brax {
@@ -75,6 +76,11 @@ class HeadlessPlatform : public Platform {
   void Beep() override { ++beeps_; }
   void WriteConsole(std::string_view text, int colour) override;
   void ConsoleLineEnd() override { console_ += '\n'; }
+  // Other games may share the folder, so this waits in real time; the
+  // virtual clock does not move.
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override {
+    return LockWithFlock(lock_path, kLockWaitSeconds);
+  }
 
  private:
   void TakeShots(const FrameView& frame);

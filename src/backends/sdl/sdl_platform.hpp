@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_lock.hpp"
 #include "platform/platform.hpp"
 
 namespace brax {
@@ -27,6 +28,9 @@ class SdlPlatform : public Platform {
   void Beep() override;
   void WriteConsole(std::string_view text, int colour) override;
   void ConsoleLineEnd() override;
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override {
+    return LockWithFlock(lock_path, kLockWaitSeconds);
+  }
 
   // When standard output is no terminal, the start-up text is also collected
   // and shown in a message box: before the window opens, or here. Shown once;
