@@ -44,6 +44,28 @@ bool ParseSeconds(const std::string& text, double& value) {
   return !text.empty() && end != text.c_str() && *end == '\0' && value >= 0;
 }
 
+// Tests only: "STEP" or "STEP:N", the step of the nth save at which the
+// runner kills itself.
+bool ParseKillAt(const std::string& text, brax::HeadlessPlatform::Options& options) {
+  const std::size_t colon = text.find(':');
+  const std::string step = text.substr(0, colon);
+  if (step == "written") {
+    options.kill_at_step = brax::SaveStep::Written;
+  } else if (step == "synced") {
+    options.kill_at_step = brax::SaveStep::Synced;
+  } else if (step == "renamed") {
+    options.kill_at_step = brax::SaveStep::Renamed;
+  } else {
+    return false;
+  }
+  if (colon == std::string::npos) return true;
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (*end != '\0' || n < 1 || n > 1000000) return false;
+  options.kill_at_save = static_cast<int>(n);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +94,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--max-seconds") {
       if (!value(text) || !ParseSeconds(text, options.max_seconds))
         return Usage("--max-seconds needs seconds");
+    } else if (arg == "--kill-at-save") {
+      if (!value(text) || !ParseKillAt(text, options))
+        return Usage("--kill-at-save needs written, synced or renamed, and :N for the nth save");
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       return Usage("unknown option " + arg);
     } else if (script_path.empty()) {

@@ -128,10 +128,10 @@ void GameFolder::Write(const std::string& name, const std::vector<unsigned char>
 }
 
 GameRun GameFolder::Play(const std::string& script, const std::string& start,
-                         const std::string& extra_options) const {
-  const std::filesystem::path script_path = path() / "script.txt";
-  const std::filesystem::path trace_path = path() / "trace.jsonl";
-  const std::filesystem::path err_path = path() / "stderr.txt";
+                         const std::string& extra_options, const std::string& tag) const {
+  const std::filesystem::path script_path = path() / ("script" + tag + ".txt");
+  const std::filesystem::path trace_path = path() / ("trace" + tag + ".jsonl");
+  const std::filesystem::path err_path = path() / ("stderr" + tag + ".txt");
   {
     std::ofstream out(script_path, std::ios::binary);
     out << script;

@@ -44,9 +44,10 @@ class GameFolder {
   std::vector<unsigned char> Bytes(const std::string& name) const;
   void Write(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
-  // Runs brax-script on `script` in this folder.
+  // Runs brax-script on `script` in this folder. Runs side by side in one
+  // folder each need their own `tag` for the script, trace and error files.
   GameRun Play(const std::string& script, const std::string& start = "2026-06-01 12:00:00",
-               const std::string& extra_options = "") const;
+               const std::string& extra_options = "", const std::string& tag = "") const;
 
  private:
   TempDir dir_{"brax-game"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
 #include "platform/program_end.hpp"
 
@@ -134,6 +135,11 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
     throw ProgramEnd{EndReason::Timeout, ""};
   }
   now_ = std::max(now_, until);
+}
+
+void HeadlessPlatform::SaveStepReached(SaveStep step) {
+  if (options_.kill_at_step != step) return;
+  if (++saves_reaching_kill_step_ == options_.kill_at_save) ::raise(SIGKILL);
 }
 
 }  // namespace brax

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ class HeadlessPlatform : public Platform {
     LocalDateTime start{2026, 6, 1, 12 * 3600.0};
     double idle_seconds = 10;   // run on this long after the script ran out
     double max_seconds = 3600;  // then stop as a time-out
+    // Tests of saves: the process kills itself when the nth save (from 1)
+    // reaches this step, as a power cut or a kill would stop it.
+    std::optional<SaveStep> kill_at_step;
+    int kill_at_save = 1;
   };
 
   HeadlessPlatform() : HeadlessPlatform(Options{}) {}
@@ -81,6 +86,7 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override {
     return LockWithFlock(lock_path, kLockWaitSeconds);
   }
+  void SaveStepReached(SaveStep step) override;
 
  private:
   void TakeShots(const FrameView& frame);
@@ -92,6 +98,7 @@ class HeadlessPlatform : public Platform {
   double ran_out_at_ = -1;  // when the script's last step took effect
   std::string console_;
   int beeps_ = 0;
+  int saves_reaching_kill_step_ = 0;
 };
 
 }  // namespace brax
