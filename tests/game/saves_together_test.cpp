@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -68,13 +69,15 @@ std::string Register(const std::string& name) {
          "\nline pw\ntype y\nwait 4\nkey Enter\nkey Enter\nline 25\nkey Esc\ntype n\n";
 }
 
-int Rounds(int usual) {
-  const char* stress = std::getenv("BRAX_STRESS_ROUNDS");
-  return stress ? std::atoi(stress) : usual;
+// The suite runs a few rounds; BRAX_STRESS_ROUNDS and BRAX_KILLS ask for more
+// (docs/reliability.md gives the figures and commands).
+int Rounds(const char* variable, int usual) {
+  const char* more = std::getenv(variable);
+  return more ? std::atoi(more) : usual;
 }
 
 TEST(GamesTogether, EightRegisteringAtOnceKeepAllEightAccounts) {
-  const int rounds = Rounds(3);
+  const int rounds = Rounds("BRAX_STRESS_ROUNDS", 3);
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     GameFolder folder;
@@ -113,7 +116,7 @@ std::string SaveAtOnce(const std::string& name) {
 }
 
 TEST(GamesTogether, TwoSavingAtOnceKeepTheirOwnMoneyAndBothStayOnTheBoard) {
-  const int rounds = Rounds(5);
+  const int rounds = Rounds("BRAX_STRESS_ROUNDS", 5);
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     GameFolder folder;
@@ -187,15 +190,16 @@ TEST(KilledWhileSaving, EveryStepOfEverySaveLeavesWholeFiles) {
 }
 
 // Kills at moments drawn from a fixed seed, over a visit that saves again and
-// again; the figure for many more kills comes from BRAX_STRESS_ROUNDS.
+// again.
 TEST(KilledWhileSaving, AtRandomMomentsNoFileIsEverDamaged) {
   std::string script = PastTheIntro() + "line ace\nline pw\nwait 2\nkey Enter\n";
   for (int i = 0; i < 200; ++i)
     script +=
         "line 2000\nwait 1\nkey Esc\nwait 1\nkey Enter\nwait 1\ntype y\nline ace\nline pw\nwait "
         "1.5\n";
-  const int kills = Rounds(24);
+  const int kills = Rounds("BRAX_KILLS", 24);
   std::mt19937 pick(20261224);
+  int inside_a_save = 0;  // kills that left a temporary file behind
   for (int k = 0; k < kills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     GameFolder folder;
@@ -218,10 +222,14 @@ TEST(KilledWhileSaving, AtRandomMomentsNoFileIsEverDamaged) {
     ::waitpid(child, &status, 0);
     // Hands dealt a 21 (no decision to save at) move the money on.
     ExpectWholeAccounts(folder.Bytes("ACCOUNTS.DAT"), {"ACE", "KING"}, false);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++inside_a_save;
+    }
     if (std::filesystem::exists(folder / "BraxHigh.dat")) {
       EXPECT_EQ(folder.Bytes("BraxHigh.dat").size(), 220u);
     }
   }
+  std::printf("%d of %d kills came in the middle of a save\n", inside_a_save, kills);
 }
 
 }  // namespace
