@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <utility>
 
 #include "files/block_file.hpp"
@@ -14,6 +15,17 @@ namespace {
 
 void Order(int& a, int& b) {
   if (a > b) std::swap(a, b);
+}
+
+// Coordinates are signed 16-bit. Within that range anything off the page is
+// clipped; outside it the argument itself is wrong, and the line and circle
+// loops could neither count nor end in time.
+constexpr int kLowestCoordinate = -32768, kHighestCoordinate = 32767;
+
+void CheckCoordinates(std::initializer_list<int> values) {
+  for (const int v : values) {
+    if (v < kLowestCoordinate || v > kHighestCoordinate) IllegalFunctionCall();
+  }
 }
 
 }  // namespace
@@ -84,6 +96,7 @@ void ScreenOps::PlotPixel(int x, int y) { PlotPixel(x, y, text_colour_); }
 void ScreenOps::PlotPixel(int x, int y, int attribute) {
   PollPoint();
   if (attribute < 0 || attribute > 15) IllegalFunctionCall();
+  CheckCoordinates({x, y});
   SetPixel(x, y, attribute);
   MarkDirty(active_);
   pen_.x = (x << 8) | 128;
@@ -95,6 +108,7 @@ void ScreenOps::ErasePixel(int x, int y) { PlotPixel(x, y, 0); }
 void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind kind) {
   PollPoint();
   if (attribute < 0 || attribute > 15) IllegalFunctionCall();
+  CheckCoordinates({x1, y1, x2, y2});
   switch (kind) {
     case LineKind::Line:
       RawLine(x1, y1, x2, y2, attribute);
@@ -113,6 +127,8 @@ void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind
       top = std::max(top, 0);
       right = std::min(right, mode_->width - 1);
       bottom = std::min(bottom, mode_->height - 1);
+      // A box wholly off the page leaves an empty, even reversed, range.
+      if (left > right || top > bottom) break;
       for (int y = top; y <= bottom; ++y) {
         auto row = pages_[active_].begin() + static_cast<std::ptrdiff_t>(y) * mode_->width;
         std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attribute));
@@ -127,7 +143,11 @@ void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind
 
 void ScreenOps::DrawCircle(int x, int y, float radius, int attribute) {
   PollPoint();
-  if (attribute < 0 || attribute > 15 || radius < 0) IllegalFunctionCall();
+  // The radius is a distance in the same range; the test is written so that
+  // it refuses NaN too.
+  if (attribute < 0 || attribute > 15 || !(radius >= 0 && radius <= kHighestCoordinate))
+    IllegalFunctionCall();
+  CheckCoordinates({x, y});
   // Midpoint ellipse: the vertical radius is squeezed by the mode's aspect so
   // that the circle looks round on a 4:3 screen.
   const long rx = std::lround(radius);
@@ -175,6 +195,7 @@ void ScreenOps::DrawCircle(int x, int y, float radius, int attribute) {
 void ScreenOps::FloodFill(int x, int y, int paint, int border) {
   PollPoint();
   if (paint < 0 || paint > 15 || border < 0 || border > 15) IllegalFunctionCall();
+  CheckCoordinates({x, y});
   RawFill(x, y, paint, border);
   pen_.x = (x << 8) | 128;
   pen_.y = (y << 8) | 128;

@@ -104,6 +104,8 @@ class ScreenOps {
   std::int16_t ScreenMode = 0;
 
   // --- graphics on the active page ---
+  // Coordinates are signed 16-bit: whatever lies off the page is clipped, a
+  // value outside that range stops with "Illegal function call".
   void PlotPixel(int x, int y);
   void PlotPixel(int x, int y, int attribute);
   void ErasePixel(int x, int y);
