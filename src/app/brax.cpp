@@ -15,9 +15,21 @@ int main() {
       brax::RunGame(game);
     } catch (const brax::ProgramEnd& end) {
       platform.FlushConsole();
-      if (end.reason == brax::EndReason::Error) {
-        platform.ShowFatalMessage(end.detail);
-        return 2;
+      switch (end.reason) {
+        case brax::EndReason::Error:
+          platform.ShowFatalMessage(end.detail);
+          return 2;
+        case brax::EndReason::MissingFile:
+          // The start-up check has said so on the character screen.
+          break;
+        case brax::EndReason::UnreadableFile:
+          // Said so on the character screen too, unless the file went bad
+          // during play, when the window is all the player sees.
+          if (game.screen.mode() != 0)
+            platform.ShowFatalMessage("File " + end.detail + " can't be read!");
+          break;
+        default:
+          break;
       }
     }
   } catch (const std::exception& failure) {

@@ -5,8 +5,9 @@
 
 namespace brax {
 
-// Returns when every file is there; otherwise names the first missing one on
-// the start-up screen and ends the program.
+// Returns when every file is there and can be read; otherwise names the first
+// one that is missing (or empty) or unreadable on the start-up screen and ends
+// the program.
 void CheckRequiredFiles(Game& game);
 
 }  // namespace brax

@@ -6,6 +6,8 @@ const char* EndReasonName(EndReason reason) {
   switch (reason) {
     case EndReason::MissingFile:
       return "missing-file";
+    case EndReason::UnreadableFile:
+      return "unreadable-file";
     case EndReason::QuitAtLogin:
       return "quit-at-login";
     case EndReason::QuickQuit:

@@ -2,12 +2,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <utility>
 
 #include "files/block_file.hpp"
 #include "files/file_names.hpp"
+#include "files/open_file.hpp"
+#include "files/upper_case.hpp"
 #include "screen/screen_ops.hpp"
 
 namespace brax {
@@ -261,15 +262,19 @@ void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule ru
 
 void ScreenOps::LoadBlock(std::string_view file_name, std::span<std::uint8_t> buffer) {
   PollPoint();
-  const std::filesystem::path path = ResolveFileName(directory_, BlockFileName(file_name));
-  std::ifstream in(path, std::ios::binary);
-  if (path.empty() || !in) throw ProgramEnd{EndReason::Error, "File not found"};
+  const std::string name = BlockFileName(file_name);
+  OpenedFile opened = OpenForReading(ResolveFileName(directory_, name));
+  if (opened.status == OpenStatus::Missing) throw ProgramEnd{EndReason::Error, "File not found"};
+  // A FIFO, a device or a directory in the file's place is refused before
+  // anything waits on it.
+  if (opened.status == OpenStatus::NotReadable)
+    throw ProgramEnd{EndReason::UnreadableFile, UpperCase(name)};
+  // A short file leaves the header's missing bytes 0 and the data short.
   std::array<std::uint8_t, kBlockHeaderBytes> header{};
-  in.read(reinterpret_cast<char*>(header.data()), header.size());
+  opened.file.Read(header);
   const std::size_t length = BlockDataLength(header);
   // A file longer than the buffer is read only as far as the buffer holds.
-  const std::size_t wanted = std::min(length, buffer.size());
-  in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(wanted));
+  opened.file.Read(buffer.first(std::min(length, buffer.size())));
 }
 
 }  // namespace brax

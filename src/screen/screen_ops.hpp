@@ -116,7 +116,8 @@ class ScreenOps {
   void PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule rule);
   void Draw(std::string_view draw_string);
   // Reads a block file's data into the start of the buffer; never more than it
-  // holds. A name without extension gets ".BAS".
+  // holds. A name without extension gets ".BAS". A missing file stops with
+  // "File not found", anything but a regular readable file as UnreadableFile.
   void LoadBlock(std::string_view file_name, std::span<std::uint8_t> buffer);
 
   // --- text ---

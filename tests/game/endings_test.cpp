@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "fixtures.hpp"
 #include "run_support.hpp"
+#include "support/guarded_fifo.hpp"
 
 namespace brax::testing {
 namespace {
@@ -135,6 +137,50 @@ TEST(MissingFiles, AnEmptyFileCountsAsMissingAndIsRemoved) {
   EXPECT_EQ(run.Last()["file"], "KXE.BAS");
   EXPECT_FALSE(std::filesystem::exists(game / "KXE.BAS"));
 }
+
+// Something other than a readable file where KXE.BAS belongs: named at once
+// in the missing file's layout and colours, and left where it is.
+class UnreadableFiles : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UnreadableFiles, AreNamedAtStartUpWithoutWaiting) {
+  const bool fifo_in_place = GetParam();
+  GameFolder game;
+  std::filesystem::remove(game / "KXE.BAS");
+  std::unique_ptr<GuardedFifo> fifo;
+  if (fifo_in_place) {
+    fifo = std::make_unique<GuardedFifo>(game / "KXE.BAS");
+    ASSERT_TRUE(fifo->created());
+  } else {
+    std::filesystem::create_directory(game / "KXE.BAS");
+  }
+  const GameRun run = game.Play("key Enter\n");
+  if (fifo) {
+    EXPECT_FALSE(fifo->Released()) << "the game waited on the FIFO";
+  }
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.Last()["reason"], "unreadable-file") << run.trace;
+  EXPECT_EQ(run.Last()["file"], "KXE.BAS");
+  EXPECT_EQ(run.All("beep").size(), 1u);
+  const Event* first = run.FindText("Brax can't read one of his files!");
+  ASSERT_NE(first, nullptr) << run.trace;
+  EXPECT_EQ((*first)["text"],
+            "Brax can't read one of his files! Somebody's been messing with his stuff, and");
+  EXPECT_EQ((*first)["colour"], "14");
+  EXPECT_NE(run.FindText(
+                "Brax doesn't like that! (Was that a jackknife going click? Naa, couldn't be...)"),
+            nullptr);
+  EXPECT_EQ(run.LineFrom("File "), "File KXE.BAS can't be read! Abnormal Termination!");
+  const Event* name = run.FindText("KXE.BAS");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ((*name)["colour"], "6");
+  EXPECT_EQ((*name)["row"], "3");
+  EXPECT_EQ(run.FindText("is missing!"), nullptr);
+  EXPECT_EQ(run.All("mode").size(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(game / "KXE.BAS")));
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceOfKXE, UnreadableFiles, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Fifo" : "Directory"; });
 
 TEST(MissingFiles, NamesAreMatchedWithoutRegardToCase) {
   GameFolder game;

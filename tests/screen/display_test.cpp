@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "backends/headless/headless_platform.hpp"
 #include "screen/screen_ops.hpp"
+#include "support/guarded_fifo.hpp"
+#include "temp_dir.hpp"
 
 namespace brax {
 namespace {
@@ -259,6 +268,66 @@ TEST_F(BlockFileTest, MissingFileStopsWithFileNotFound) {
   }
   EXPECT_THROW(screen.LoadBlock("../PXS.BAS", buffer), ProgramEnd);
 }
+
+// What stands where KXS.BAS should be.
+struct BlockStandIn {
+  std::string name;
+  std::function<std::unique_ptr<testing::GuardedFifo>(const std::filesystem::path& dir)> put;
+  bool needs_non_root = false;
+};
+
+void PrintTo(const BlockStandIn& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableBlockFileTest : public ::testing::TestWithParam<BlockStandIn> {};
+
+TEST_P(UnreadableBlockFileTest, StopsWithoutWaitingAndNamesIt) {
+  const BlockStandIn& c = GetParam();
+  if (c.needs_non_root && ::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  testing::TempDir dir("brax-block");
+  const auto fifo = c.put(dir.path());
+  HeadlessPlatform platform;
+  ScreenOps screen(platform, dir.path());
+  std::vector<std::uint8_t> buffer(4, 0xEE);
+  std::optional<ProgramEnd> stop;
+  try {
+    screen.LoadBlock("kxs", buffer);
+  } catch (const ProgramEnd& end) {
+    stop = end;
+  }
+  if (fifo) {
+    EXPECT_FALSE(fifo->Released()) << "LoadBlock waited on the FIFO";
+  }
+  ASSERT_TRUE(stop.has_value()) << "no stop";
+  EXPECT_EQ(stop->reason, EndReason::UnreadableFile);
+  EXPECT_EQ(stop->detail, "KXS.BAS");
+  EXPECT_EQ(buffer, std::vector<std::uint8_t>(4, 0xEE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceOfTheFile, UnreadableBlockFileTest,
+    ::testing::Values(BlockStandIn{"Fifo",
+                                   [](const std::filesystem::path& dir) {
+                                     return std::make_unique<testing::GuardedFifo>(dir / "KXS.BAS");
+                                   }},
+                      BlockStandIn{"Directory",
+                                   [](const std::filesystem::path& dir) {
+                                     std::filesystem::create_directory(dir / "KXS.BAS");
+                                     return std::unique_ptr<testing::GuardedFifo>();
+                                   }},
+                      BlockStandIn{"LinkToADevice",
+                                   [](const std::filesystem::path& dir) {
+                                     std::filesystem::create_symlink("/dev/zero", dir / "KXS.BAS");
+                                     return std::unique_ptr<testing::GuardedFifo>();
+                                   }},
+                      BlockStandIn{"FileWithoutReadPermission",
+                                   [](const std::filesystem::path& dir) {
+                                     std::ofstream(dir / "KXS.BAS") << "x";
+                                     std::filesystem::permissions(dir / "KXS.BAS",
+                                                                  std::filesystem::perms::none);
+                                     return std::unique_ptr<testing::GuardedFifo>();
+                                   },
+                                   true}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace brax

@@ -87,7 +87,9 @@ void TraceWriter::OnEnd(const ProgramEnd& end) {
       Emit("timeout", "");
       return;
     case EndReason::MissingFile:
-      Emit("end", "\"reason\":\"missing-file\",\"file\":" + JsonText(end.detail));
+    case EndReason::UnreadableFile:
+      Emit("end", std::string("\"reason\":\"") + EndReasonName(end.reason) +
+                      "\",\"file\":" + JsonText(end.detail));
       return;
     case EndReason::Error:
       Emit("end", "\"reason\":\"error\",\"message\":" + JsonText(end.detail));
