@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "files/file_names.hpp"
+#include "files/open_file.hpp"
 
 namespace brax {
 namespace {
@@ -131,45 +133,18 @@ FileImage LoadDataFile(const fs::path& dir, std::string_view name) {
     image.complete = false;
     return image;
   }
-  // O_NONBLOCK: a FIFO in the file's place must not hang the game.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    image.complete = (errno == ENOENT);
+  OpenedFile opened = OpenForReading(path);
+  if (opened.status != OpenStatus::Opened) {
+    image.complete = opened.status == OpenStatus::Missing;
     return image;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    image.complete = false;
-    return image;
-  }
-  std::uint8_t chunk[65536];
-  for (;;) {
-    if (image.bytes.size() >= kMaxDataFileBytes) {
-      image.complete = false;
-      break;
-    }
-    const std::size_t room = kMaxDataFileBytes - image.bytes.size();
-    const ssize_t n = ::read(fd, chunk, room < sizeof chunk ? room : sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      image.complete = false;
-      break;
-    }
-    if (n == 0) break;
-    image.bytes.insert(image.bytes.end(), chunk, chunk + n);
-  }
-  // The cap was reached exactly at the end of the file: it was read whole.
-  if (!image.complete && image.bytes.size() == kMaxDataFileBytes) {
-    std::uint8_t probe;
-    ssize_t n;
-    do {
-      n = ::read(fd, &probe, 1);
-    } while (n < 0 && errno == EINTR);
-    image.complete = (n == 0);
-  }
-  ::close(fd);
+  // One byte more than expected tells a file of exactly the cap from a longer
+  // one, and a file that grew since it was opened is not taken for whole.
+  image.bytes.resize(
+      static_cast<std::size_t>(std::min<std::uintmax_t>(opened.size, kMaxDataFileBytes)) + 1);
+  const FileHandle::ReadResult read = opened.file.Read(image.bytes);
+  image.complete = !read.failed && read.bytes < image.bytes.size();
+  image.bytes.resize(std::min(read.bytes, kMaxDataFileBytes));
   return image;
 }
 
