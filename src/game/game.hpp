@@ -53,10 +53,14 @@ struct CreditSettings {
 // One running game: its shared state and the screen it plays on. Tests make
 // as many as they like; nothing lives outside it.
 struct Game {
-  explicit Game(Platform& platform, std::filesystem::path directory = ".")
-      : screen(platform, std::move(directory)) {}
+  // The data files and the saves in one folder, as the original kept them.
+  explicit Game(Platform& platform, const std::filesystem::path& directory = ".")
+      : Game(platform, directory, directory) {}
+  Game(Platform& platform, std::filesystem::path data, std::filesystem::path saves_folder)
+      : screen(platform, std::move(data)), saves(std::move(saves_folder)) {}
 
-  ScreenOps screen;
+  ScreenOps screen;             // reads the data files from its directory()
+  std::filesystem::path saves;  // where ACCOUNTS.DAT and BraxHigh.dat are kept
   GameState state;
   IntroState intro;
   CreditSettings credits;

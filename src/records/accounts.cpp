@@ -20,7 +20,7 @@ constexpr int kSaveTroubleRow = 17;
 
 AccountsFile AccountsFile::Load(const Game& game) {
   AccountsFile file;
-  file.image_ = LoadDataFile(game.screen.directory(), kAccountsFileName);
+  file.image_ = LoadDataFile(game.saves, kAccountsFileName);
   return file;
 }
 
@@ -89,14 +89,13 @@ std::int16_t AccountsFile::AddAccount(std::string_view name, std::string_view pa
 bool AccountsFile::Store(Game& game) const {
   if (!complete()) return false;
   Platform& platform = game.screen.platform();
-  return ReplaceDataFile(game.screen.directory(), kAccountsFileName, image_.bytes,
-                         FileAccess::OwnerOnly,
+  return ReplaceDataFile(game.saves, kAccountsFileName, image_.bytes, FileAccess::OwnerOnly,
                          [&platform](SaveStep step) { platform.SaveStepReached(step); });
 }
 
 bool ChangeAccounts(Game& game, const std::function<bool(AccountsFile&)>& change) {
   const std::unique_ptr<HeldLock> lock =
-      game.screen.platform().LockFile(LockPathFor(game.screen.directory(), kAccountsFileName));
+      game.screen.platform().LockFile(LockPathFor(game.saves, kAccountsFileName));
   if (!lock) return false;
   AccountsFile file = AccountsFile::Load(game);
   if (!file.complete() || !change(file)) return false;

@@ -39,7 +39,7 @@ std::array<std::uint8_t, kHighScoreRecordBytes> EncodeHighScore(const HighScoreR
 }
 
 HighScoreTable HighScoreTable::Load(const Game& game) {
-  const FileImage image = LoadDataFile(game.screen.directory(), kHighScoreFileName);
+  const FileImage image = LoadDataFile(game.saves, kHighScoreFileName);
   HighScoreTable table;
   table.empty = image.bytes.empty();
   table.complete = image.complete;
@@ -68,7 +68,7 @@ bool HighScoreTable::Store(Game& game) const {
   }
   bytes.insert(bytes.end(), beyond.begin(), beyond.end());
   Platform& platform = game.screen.platform();
-  return ReplaceDataFile(game.screen.directory(), kHighScoreFileName, bytes, FileAccess::Shared,
+  return ReplaceDataFile(game.saves, kHighScoreFileName, bytes, FileAccess::Shared,
                          [&platform](SaveStep step) { platform.SaveStepReached(step); });
 }
 

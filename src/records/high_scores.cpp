@@ -72,7 +72,7 @@ void UpdateHighScores(Game& game) {
   {
     // Read afresh under the lock, so that another game's new row stays.
     const std::unique_ptr<HeldLock> lock =
-        screen.platform().LockFile(LockPathFor(screen.directory(), kHighScoreFileName));
+        screen.platform().LockFile(LockPathFor(game.saves, kHighScoreFileName));
     HighScoreTable table = lock ? HighScoreTable::Load(game) : HighScoreTable{};
     if (!lock || !table.complete) {  // rows that could not be read are not written over
       written = false;
