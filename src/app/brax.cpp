@@ -1,41 +1,98 @@
-// brax: the game in a window. It reads no command line, environment or
-// configuration file and works in its current directory.
+// brax: the game in a window. Started with no options in a folder that holds
+// its data it plays there, as the original did; the options and the XDG
+// folders only decide where its files are and how the window looks.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "backends/sdl/sdl_platform.hpp"
 #include "flow/visit.hpp"
 #include "game/game.hpp"
+#include "shell/command_line.hpp"
+#include "shell/places.hpp"
+#include "shell/settings.hpp"
+#include "shell/version.hpp"
 
-int main() {
+namespace {
+
+constexpr int kExitTrouble = 1, kExitUsage = 2;
+
+int Run(const brax::CommandLine& line) {
+  const brax::Environment env = brax::ReadEnvironment();
+  const brax::Places places = brax::FindPlaces(line, env);
+  const std::string trouble = brax::PrepareSaveFolder(places.saves);
+  if (!trouble.empty()) {
+    std::fprintf(stderr, "brax: cannot keep the saves in %s: %s\n", places.saves.c_str(),
+                 trouble.c_str());
+    return kExitTrouble;
+  }
+  const brax::ReadSettingsResult read = brax::ReadSettings(places.settings);
+  if (!read.note.empty()) {
+    std::fprintf(stderr, "brax: ignoring %s (%s)\n", places.settings.c_str(), read.note.c_str());
+  }
+  const brax::Settings settings = brax::WithCommandLine(read.settings, line);
+
+  brax::SdlPlatform platform;
+  brax::Game game(platform, places.data, places.saves);
+  int status = 0;
   try {
-    brax::SdlPlatform platform;
-    brax::Game game(platform);
-    try {
-      brax::RunGame(game);
-    } catch (const brax::ProgramEnd& end) {
-      platform.FlushConsole();
-      switch (end.reason) {
-        case brax::EndReason::Error:
-          platform.ShowFatalMessage(end.detail);
-          return 2;
-        case brax::EndReason::MissingFile:
-          // The start-up check has said so on the character screen.
-          break;
-        case brax::EndReason::UnreadableFile:
-          // Said so on the character screen too, unless the file went bad
-          // during play, when the window is all the player sees.
-          if (game.screen.mode() != 0)
-            platform.ShowFatalMessage("File " + end.detail + " can't be read!");
-          break;
-        default:
-          break;
-      }
+    brax::RunGame(game);
+  } catch (const brax::ProgramEnd& end) {
+    platform.FlushConsole();
+    switch (end.reason) {
+      case brax::EndReason::MissingFile:
+      case brax::EndReason::UnreadableFile:
+        // A file that went bad during play has no lines on the character
+        // screen: the window is all the player sees.
+        if (game.screen.mode() != 0) {
+          platform.ShowFatalMessage("File " + end.detail + " can't be read!");
+        }
+        // The game's own lines are on the character screen; where it looked
+        // is the program's business.
+        if (!places.data_found) {
+          platform.AddNote("brax: no folder holds all of the game's data files; looked in:");
+          for (const auto& folder : places.looked_in) platform.AddNote("  " + folder.string());
+        }
+        platform.FlushConsole();
+        status = kExitTrouble;
+        break;
+      case brax::EndReason::Error:
+        platform.ShowFatalMessage(end.detail);
+        status = kExitUsage;
+        break;
+      default:
+        break;
     }
+  }
+  if (!brax::WriteSettings(places.settings, settings)) {
+    std::fprintf(stderr, "brax: could not write %s\n", places.settings.c_str());
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const brax::ParsedCommandLine parsed =
+      brax::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "brax: %s\n", parsed.error.c_str());
+    return kExitUsage;
+  }
+  if (parsed.line.help) {
+    std::fputs(brax::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.line.version) {
+    std::printf("brax %s\n", brax::Version());
+    return 0;
+  }
+  try {
+    return Run(parsed.line);
   } catch (const std::exception& failure) {
     // The display itself could not be had; there is nowhere else to say so.
     std::fprintf(stderr, "brax: %s\n", failure.what());
-    return 2;
+    return kExitUsage;
   }
-  return 0;
 }

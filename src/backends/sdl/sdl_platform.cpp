@@ -244,6 +244,13 @@ void SdlPlatform::FlushConsole() {
   s.ShowCollected();
 }
 
+void SdlPlatform::AddNote(const std::string& line) {
+  Impl& s = *impl_;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  if (!s.terminal) s.collected += line + "\n";
+}
+
 void SdlPlatform::ShowFatalMessage(const std::string& message) {
   Impl& s = *impl_;
   std::fprintf(stderr, "%s\n", message.c_str());

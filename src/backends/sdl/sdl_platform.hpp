@@ -39,6 +39,10 @@ class SdlPlatform : public Platform {
   // A message that stops the program: on standard error, and in a message box
   // when there is a window or no terminal to read it in.
   void ShowFatalMessage(const std::string& message);
+  // A line about the program, not the game (where it looked for its files):
+  // on standard error, and with the start-up text in its message box when
+  // there is no terminal.
+  void AddNote(const std::string& line);
 
  private:
   struct Impl;
