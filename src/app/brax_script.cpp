@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
   };
 
   brax::Game game(platform, dir);
-  game.screen.SetObserver(&trace);
+  // Without a trace nothing watches the screen, so no trace work is done.
+  if (trace_file) game.screen.SetObserver(&trace);
   int status = 0;
   try {
     brax::RunGame(game);

@@ -70,15 +70,19 @@ void ScreenOps::WriteChar(std::uint8_t c) {
   // A character written in the last column leaves the cursor waiting beyond
   // the row; only the next character wraps.
   if (cursor_column_ > mode_->columns) LineEnd();
-  if (run_text_.empty() || run_row_ != cursor_row_ || run_colour_ != text_colour_ ||
-      run_page_ != active_ || run_column_ + static_cast<int>(run_text_.size()) != cursor_column_) {
-    FlushRun();
-    run_row_ = cursor_row_;
-    run_column_ = cursor_column_;
-    run_colour_ = text_colour_;
-    run_page_ = active_;
+  // Runs of text are gathered only for someone who watches.
+  if (observer_) {
+    if (run_text_.empty() || run_row_ != cursor_row_ || run_colour_ != text_colour_ ||
+        run_page_ != active_ ||
+        run_column_ + static_cast<int>(run_text_.size()) != cursor_column_) {
+      FlushRun();
+      run_row_ = cursor_row_;
+      run_column_ = cursor_column_;
+      run_colour_ = text_colour_;
+      run_page_ = active_;
+    }
+    run_text_ += static_cast<char>(c);
   }
-  run_text_ += static_cast<char>(c);
   if (mode_->mode == 0) {
     platform_.WriteConsole(std::string_view(reinterpret_cast<const char*>(&c), 1), text_colour_);
   } else {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "backends/headless/headless_platform.hpp"
@@ -59,6 +64,35 @@ TEST(Trace, NumbersReadBackAndTextIsBytes) {
   EXPECT_EQ(ExactNumber(0.1), "0.1");
   EXPECT_EQ(ExactNumber(43200), "43200");
   EXPECT_EQ(std::stod(ExactNumber(1.0 / 3)), 1.0 / 3);
+  // The shortest %g form that reads back: one digit fewer would not.
+  const struct {
+    double value;
+    const char* text;
+  } exact[] = {{6780.645550419044, "6780.645550419044"},
+               {43200.53125, "43200.53125"},
+               {1.5e20, "1.5e+20"},
+               {0.00015, "0.00015"},
+               {1e-05, "1e-05"},
+               {-0.0, "-0"},
+               {123456789012.5, "123456789012.5"},
+               {2.0 / 3, "0.6666666666666666"}};
+  for (const auto& c : exact) EXPECT_EQ(ExactNumber(c.value), c.text) << c.value;
+  std::mt19937_64 pick(7);
+  for (int i = 0; i < 2000; ++i) {
+    const double value =
+        std::ldexp(static_cast<double>(pick() >> 11), static_cast<int>(pick() % 80) - 60);
+    const std::string text = ExactNumber(value);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    // Its significant digits, and the same value with one digit fewer.
+    std::string mantissa = text.substr(0, text.find('e'));
+    std::erase_if(mantissa, [](char c) { return c < '0' || c > '9'; });
+    const int digits = static_cast<int>(mantissa.size() - mantissa.find_first_not_of('0'));
+    char shorter[400];
+    std::snprintf(shorter, sizeof shorter, "%.*g", std::max(1, digits - 1), value);
+    if (digits > 1) {
+      EXPECT_NE(std::strtod(shorter, nullptr), value) << text;
+    }
+  }
   EXPECT_EQ(JsonText("a\"b\\c"), "\"a\\\"b\\\\c\"");
   EXPECT_EQ(JsonText(std::string("\x01\xDB~", 3)), "\"\\u0001\\u00db~\"");
 }

@@ -1,5 +1,6 @@
 #include "backends/headless/trace_writer.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -10,14 +11,24 @@ std::string ExactNumber(double value) {
   if (!std::isfinite(value)) return "null";
   char text[40];
   if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 0);
+    return std::string(text, end.ptr);
   }
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*g", precision, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
+  // The shortest %g form that reads back exactly: the shortest digits, laid
+  // out as %g lays out that many (scientific when the exponent is below -4 or
+  // not below the number of digits).
+  const auto sci = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  const std::string_view shortest(text, static_cast<std::size_t>(sci.ptr - text));
+  const std::size_t e = shortest.find('e');
+  int exponent = 0;
+  const char* sign = shortest.data() + e + 1;
+  std::from_chars(sign + (*sign == '+'), shortest.data() + shortest.size(), exponent);
+  int digits = 0;
+  for (std::size_t i = 0; i < e; ++i) digits += shortest[i] >= '0' && shortest[i] <= '9';
+  if (exponent < -4 || exponent >= digits) return std::string(shortest);
+  const auto fixed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                   digits - 1 - exponent);
+  return std::string(text, fixed.ptr);
 }
 
 std::string JsonText(std::string_view bytes) {
