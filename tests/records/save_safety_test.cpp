@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/data_file.hpp"
+#include "files/file_lock.hpp"
 #include "records/accounts.hpp"
 #include "records/high_scores.hpp"
 #include "records/login.hpp"
@@ -205,6 +206,31 @@ TEST_F(SaveSafetyTest, ANameTypedWithTheTerminatorByteFindsItsAccountAgain) {
   Login(again.game);
   EXPECT_EQ(again.game.state.AccountNumber, 1);
   EXPECT_EQ(again.game.state.Money, 500);
+}
+
+TEST(FileLocks, ExcludeWithinOneProcessAndEndWithTheirHolder) {
+  TempDir dir;
+  const fs::path lock_path = dir.path() / "ACCOUNTS.DAT.lock";
+  std::unique_ptr<HeldLock> first = LockWithFlock(lock_path, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LockWithFlock(lock_path, 0.05), nullptr);
+  first.reset();
+  EXPECT_NE(LockWithFlock(lock_path, 0), nullptr);
+}
+
+TEST_F(SaveSafetyTest, ASaveThatWaitsTooLongForTheLockGivesUpAndSaysSo) {
+  WriteBytes(Accounts(), OneAccount());
+  const Bytes before = ReadBytes(Accounts());
+  // Another game holds the books and never lets go.
+  const std::unique_ptr<HeldLock> other = LockWithFlock(LockPathFor(dir.path(), "ACCOUNTS.DAT"), 0);
+  ASSERT_NE(other, nullptr);
+  s.platform.Type("x");
+  const double virtual_before = s.platform.elapsed();
+  EXPECT_FALSE(SaveAccount(s.game, 1, 700));
+  EXPECT_NE(s.seen.Find(kMoneyTrouble), nullptr);
+  EXPECT_EQ(ReadBytes(Accounts()), before);
+  // The wait was in real time: the game's own clock moved only for the key.
+  EXPECT_LT(s.platform.elapsed() - virtual_before, 1.0);
 }
 
 }  // namespace
