@@ -37,8 +37,11 @@ ScreenOps::ScreenOps(Platform& platform, std::filesystem::path directory)
 void ScreenOps::ResetMode(const ModeInfo& info, int active, int visible) {
   FlushRun();
   mode_ = &info;
-  pages_.assign(info.pages,
-                std::vector<std::uint8_t>(static_cast<std::size_t>(info.width) * info.height, 0));
+  // The buffers stay for the next mode: a mode change clears them, and
+  // giving their memory back only to fault it in again costs more.
+  if (pages_.size() < static_cast<std::size_t>(info.pages)) pages_.resize(info.pages);
+  const std::size_t page_bytes = static_cast<std::size_t>(info.width) * info.height;
+  for (int n = 0; n < info.pages; ++n) pages_[n].assign(page_bytes, 0);
   active_ = active;
   visible_ = visible;
   palette_ = kStandardColours;
@@ -70,7 +73,7 @@ void ScreenOps::SetScreen(int mode, int active, int visible) {
 
 void ScreenOps::CopyPage(int source, int destination) {
   PollPoint();
-  const int pages = static_cast<int>(pages_.size());
+  const int pages = mode_->pages;
   if (mode_->mode == 0 || source == destination || source < 0 || destination < 0 ||
       source >= pages || destination >= pages)
     IllegalFunctionCall();
@@ -135,7 +138,7 @@ void ScreenOps::ResetPen() {
 
 std::uint8_t ScreenOps::PixelAt(int x, int y, int page_number) const {
   if (!OnScreen(x, y)) return 0;
-  return pages_.at(page_number)[static_cast<std::size_t>(y) * mode_->width + x];
+  return page(page_number)[static_cast<std::size_t>(y) * mode_->width + x];
 }
 
 FrameView ScreenOps::Visible() const {

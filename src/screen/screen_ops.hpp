@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -159,7 +160,10 @@ class ScreenOps {
   int mode() const { return mode_->mode; }
   int active_page() const { return active_; }
   int visible_page() const { return visible_; }
-  std::span<const std::uint8_t> page(int n) const { return pages_.at(n); }
+  std::span<const std::uint8_t> page(int n) const {
+    if (n < 0 || n >= mode_->pages) throw std::out_of_range("no such page");
+    return pages_[n];
+  }
   std::uint8_t PixelAt(int x, int y, int page_number) const;
   const Palette& palette() const { return palette_; }
   const Pen& pen() const { return pen_; }
