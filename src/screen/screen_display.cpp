@@ -29,7 +29,7 @@ constexpr Palette kStandardColours{{
 
 ScreenOps::ScreenOps(Platform& platform, std::filesystem::path directory)
     : platform_(platform), directory_(std::move(directory)), mode_(FindMode(0)) {
-  pages_.assign(1, {});
+  pages_.Reset(1, 0, 0);
   palette_ = kStandardColours;
   ResetPen();
 }
@@ -37,11 +37,7 @@ ScreenOps::ScreenOps(Platform& platform, std::filesystem::path directory)
 void ScreenOps::ResetMode(const ModeInfo& info, int active, int visible) {
   FlushRun();
   mode_ = &info;
-  // The buffers stay for the next mode: a mode change clears them, and
-  // giving their memory back only to fault it in again costs more.
-  if (pages_.size() < static_cast<std::size_t>(info.pages)) pages_.resize(info.pages);
-  const std::size_t page_bytes = static_cast<std::size_t>(info.width) * info.height;
-  for (int n = 0; n < info.pages; ++n) pages_[n].assign(page_bytes, 0);
+  pages_.Reset(info.pages, info.width, info.height);
   active_ = active;
   visible_ = visible;
   palette_ = kStandardColours;
@@ -77,7 +73,7 @@ void ScreenOps::CopyPage(int source, int destination) {
   if (mode_->mode == 0 || source == destination || source < 0 || destination < 0 ||
       source >= pages || destination >= pages)
     IllegalFunctionCall();
-  std::copy(pages_[source].begin(), pages_[source].end(), pages_[destination].begin());
+  pages_.Copy(source, destination);
   MarkDirty(destination);
 }
 
@@ -108,7 +104,7 @@ void ScreenOps::ClearScreen() {
   PollPoint();
   FlushRun();
   if (mode_->mode != 0) {
-    std::fill(pages_[active_].begin(), pages_[active_].end(), 0);
+    pages_.Clear(active_);
     MarkDirty(active_);
   }
   cursor_row_ = 1;
@@ -146,7 +142,7 @@ FrameView ScreenOps::Visible() const {
   frame.mode = mode_->mode;
   frame.width = mode_->width;
   frame.height = mode_->height;
-  frame.pixels = mode_->mode == 0 ? nullptr : pages_[visible_].data();
+  frame.pixels = mode_->mode == 0 ? nullptr : pages_.Read(visible_);
   frame.palette = &palette_;
   return frame;
 }

@@ -33,7 +33,7 @@ void CheckCoordinates(std::initializer_list<int> values) {
 
 void ScreenOps::SetPixel(int x, int y, int attribute) {
   if (!OnScreen(x, y)) return;
-  pages_[active_][static_cast<std::size_t>(y) * mode_->width + x] =
+  pages_.Touch(active_, y, y)[static_cast<std::size_t>(y) * mode_->width + x] =
       static_cast<std::uint8_t>(attribute & 15);
 }
 
@@ -64,10 +64,18 @@ void ScreenOps::RawFill(int x, int y, int paint, int border) {
   // The area is every pixel 4-connected to the start that is not border; a
   // visited map keeps pixels that already hold the paint from looping.
   const int w = mode_->width, h = mode_->height;
-  std::vector<bool> seen(static_cast<std::size_t>(w) * h, false);
+  // The map is stamped with this fill's number, so it is never cleared but
+  // when the numbers wrap.
+  if (fill_marks_.size() < static_cast<std::size_t>(w) * h)
+    fill_marks_.resize(static_cast<std::size_t>(w) * h);
+  if (++fill_number_ == 0) {
+    std::fill(fill_marks_.begin(), fill_marks_.end(), 0);
+    fill_number_ = 1;
+  }
+  const std::uint8_t* page = pages_.Read(active_);
   auto open = [&](int px, int py) {
     const std::size_t i = static_cast<std::size_t>(py) * w + px;
-    return !seen[i] && pages_[active_][i] != border;
+    return fill_marks_[i] != fill_number_ && page[i] != border;
   };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
@@ -77,10 +85,12 @@ void ScreenOps::RawFill(int x, int y, int paint, int border) {
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < w - 1 && open(right + 1, sy)) ++right;
+    std::uint8_t* pixels = pages_.Touch(active_, sy, sy);
+    page = pixels;  // a cleared page is real from now on
     for (int px = left; px <= right; ++px) {
       const std::size_t i = static_cast<std::size_t>(sy) * w + px;
-      seen[i] = true;
-      pages_[active_][i] = static_cast<std::uint8_t>(paint & 15);
+      fill_marks_[i] = fill_number_;
+      pixels[i] = static_cast<std::uint8_t>(paint & 15);
     }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
@@ -130,8 +140,9 @@ void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind
       bottom = std::min(bottom, mode_->height - 1);
       // A box wholly off the page leaves an empty, even reversed, range.
       if (left > right || top > bottom) break;
+      std::uint8_t* page = pages_.Touch(active_, top, bottom);
       for (int y = top; y <= bottom; ++y) {
-        auto row = pages_[active_].begin() + static_cast<std::ptrdiff_t>(y) * mode_->width;
+        std::uint8_t* row = page + static_cast<std::ptrdiff_t>(y) * mode_->width;
         std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attribute));
       }
       MarkDirty(active_);
@@ -241,9 +252,10 @@ void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule ru
       !OnScreen(x, y) || !OnScreen(x + width - 1, y + height - 1))
     IllegalFunctionCall();
   const int plane_bytes = (width + 7) / 8;
+  std::uint8_t* page = pages_.Touch(active_, y, y + height - 1);
   for (int row = 0; row < height; ++row) {
     const std::size_t row_at = 4 + static_cast<std::size_t>(row) * 4 * plane_bytes;
-    std::uint8_t* line = &pages_[active_][static_cast<std::size_t>(y + row) * mode_->width + x];
+    std::uint8_t* line = &page[static_cast<std::size_t>(y + row) * mode_->width + x];
     for (int column = 0; column < width; ++column) {
       std::uint8_t attribute = 0;
       for (int plane = 0; plane < 4; ++plane) {

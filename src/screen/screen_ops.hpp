@@ -16,6 +16,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/program_end.hpp"
+#include "screen/page_store.hpp"
 
 namespace brax {
 
@@ -162,7 +163,7 @@ class ScreenOps {
   int visible_page() const { return visible_; }
   std::span<const std::uint8_t> page(int n) const {
     if (n < 0 || n >= mode_->pages) throw std::out_of_range("no such page");
-    return pages_[n];
+    return pages_.Span(n);
   }
   std::uint8_t PixelAt(int x, int y, int page_number) const;
   const Palette& palette() const { return palette_; }
@@ -213,7 +214,9 @@ class ScreenOps {
 
   const ModeInfo* mode_;
   int active_ = 0, visible_ = 0;
-  std::vector<std::vector<std::uint8_t>> pages_;
+  PageStore pages_;
+  std::vector<std::uint16_t> fill_marks_;  // FloodFill's visited map
+  std::uint16_t fill_number_ = 0;
   Palette palette_{};
   Pen pen_;
   bool dirty_ = true;

@@ -1,11 +1,35 @@
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "screen/char_images.hpp"
 #include "screen/screen_ops.hpp"
 
 namespace brax {
+
+namespace {
+
+// Byte b (from the least significant) of entry n is 0xFF when bit 7 - b of n
+// is set, so that stored on a little-endian machine the leftmost pixel comes
+// first.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::array<std::uint64_t, 256> SpreadBits() {
+  std::array<std::uint64_t, 256> table{};
+  for (int n = 0; n < 256; ++n) {
+    for (int b = 0; b < 8; ++b) {
+      if (n & (0x80 >> b)) table[n] |= std::uint64_t{0xFF} << (8 * b);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
+
+}  // namespace
+
 namespace {
 
 std::string NumberItem(long long number) { return ScreenOps::DecimalText(number) + " "; }
@@ -47,10 +71,11 @@ void ScreenOps::FlushRun() {
 void ScreenOps::ScrollUp() {
   FlushRun();
   if (mode_->mode == 0) return;
-  auto& page = pages_[active_];
+  std::uint8_t* page = pages_.Touch(active_, 0, mode_->height - 1);
+  const std::size_t page_bytes = static_cast<std::size_t>(mode_->width) * mode_->height;
   const std::size_t row_bytes = static_cast<std::size_t>(mode_->width) * mode_->cell_height;
-  std::copy(page.begin() + static_cast<std::ptrdiff_t>(row_bytes), page.end(), page.begin());
-  std::fill(page.end() - static_cast<std::ptrdiff_t>(row_bytes), page.end(), 0);
+  std::copy(page + row_bytes, page + page_bytes, page);
+  std::fill(page + page_bytes - row_bytes, page + page_bytes, 0);
   MarkDirty(active_);
 }
 
@@ -89,12 +114,12 @@ void ScreenOps::WriteChar(std::uint8_t c) {
     const int h = mode_->cell_height;
     const std::uint8_t* rows = h == 16 ? kCharImages16[c].data() : kCharImages8[c].data();
     const int x0 = (cursor_column_ - 1) * 8, y0 = (cursor_row_ - 1) * h;
-    auto& page = pages_[active_];
+    std::uint8_t* page = pages_.Touch(active_, y0, y0 + h - 1);
+    // Eight pixels at once: the row's bits spread to bytes, times the colour.
+    const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(text_colour_);
     for (int r = 0; r < h; ++r) {
-      std::uint8_t* out = &page[static_cast<std::size_t>(y0 + r) * mode_->width + x0];
-      for (int b = 0; b < 8; ++b) {
-        out[b] = (rows[r] & (0x80 >> b)) ? static_cast<std::uint8_t>(text_colour_) : 0;
-      }
+      const std::uint64_t ink = kSpreadBits[rows[r]] & colour;
+      std::memcpy(&page[static_cast<std::size_t>(y0 + r) * mode_->width + x0], &ink, 8);
     }
     MarkDirty(active_);
   }
