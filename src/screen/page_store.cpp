@@ -18,7 +18,10 @@ void PageStore::Reset(int count, int width, int height) {
   height_ = height;
   page_bytes_ = static_cast<std::size_t>(width) * height;
   for (Page& page : pages_) page = Page{std::move(page.pixels)};
-  for (int n = 0; n < count; ++n) pages_[n].pixels.resize(page_bytes_);
+  // Buffers only grow: a smaller mode uses the start of each.
+  for (int n = 0; n < count; ++n) {
+    if (pages_[n].pixels.size() < page_bytes_) pages_[n].pixels.resize(page_bytes_);
+  }
 }
 
 const std::uint8_t* PageStore::Read(int page) const {
@@ -26,8 +29,8 @@ const std::uint8_t* PageStore::Read(int page) const {
   return p.cleared ? kBlankPage.data() : p.pixels.data();
 }
 
-void PageStore::Materialise(Page& page) {
-  std::fill(page.pixels.begin(), page.pixels.end(), 0);
+void PageStore::Materialise(Page& page, std::size_t bytes) {
+  std::fill(page.pixels.begin(), page.pixels.begin() + static_cast<std::ptrdiff_t>(bytes), 0);
   page.cleared = false;
 }
 

@@ -26,7 +26,7 @@ class PageStore {
   // change and returns the page's bytes.
   std::uint8_t* Touch(int page, int first_row, int last_row) {
     Page& p = pages_[page];
-    if (p.cleared) Materialise(p);
+    if (p.cleared) Materialise(p, page_bytes_);
     if (first_row < p.first) p.first = first_row < 0 ? 0 : first_row;
     if (last_row > p.last) p.last = last_row >= height_ ? height_ - 1 : last_row;
     return p.pixels.data();
@@ -42,7 +42,7 @@ class PageStore {
     int twin = -1;                   // the page this one equalled at the last copy between them
     int first = INT_MAX, last = -1;  // rows changed since then
   };
-  static void Materialise(Page& page);
+  static void Materialise(Page& page, std::size_t bytes);
   void Forget(int page);  // this page's content changes: nothing equals it any more
   void CopyRows(const Page& from, Page& to, int first, int last);
 
