@@ -20,21 +20,32 @@ namespace {
 constexpr int kExitRunnerError = 1, kExitProgramError = 2, kExitTimeout = 3;
 
 int Usage(const std::string& why) {
-  std::cerr << "brax-script: " << why << "\n"
-            << "usage: brax-script [--dir DIR] [--start \"YYYY-MM-DD HH:MM:SS\"] [--trace FILE]\n"
-               "                   [--shots DIR] [--idle SECONDS] [--max-seconds N] SCRIPT\n";
+  std::cerr
+      << "brax-script: " << why << "\n"
+      << "usage: brax-script [--dir DIR] [--saves DIR] [--start \"YYYY-MM-DD HH:MM:SS[.fff]\"]\n"
+         "                   [--trace FILE] [--shots DIR] [--idle SECONDS] [--max-seconds N]\n"
+         "                   SCRIPT\n";
   return kExitRunnerError;
 }
 
+// Whole seconds, or with a fraction ("12:00:00.25"): a recording starts
+// wherever its clock stood.
 bool ParseStart(const std::string& text, brax::LocalDateTime& start) {
-  int y, mo, d, h, mi, s;
-  char tail;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+  int y, mo, d, h, mi, s, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
     return false;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1 || h < 0 ||
       mi < 0 || s < 0)
     return false;
-  start = {y, mo, d, h * 3600.0 + mi * 60.0 + s};
+  double fraction = 0;
+  const std::string tail = text.substr(static_cast<std::size_t>(used));
+  if (!tail.empty()) {
+    if (tail.size() < 2 || tail[0] != '.' ||
+        tail.find_first_not_of("0123456789", 1) != std::string::npos)
+      return false;
+    fraction = std::strtod(tail.c_str(), nullptr);
+  }
+  start = {y, mo, d, h * 3600.0 + mi * 60.0 + s + fraction};
   return true;
 }
 
@@ -70,7 +81,7 @@ bool ParseKillAt(const std::string& text, brax::HeadlessPlatform::Options& optio
 
 int main(int argc, char** argv) {
   brax::HeadlessPlatform::Options options;
-  std::string dir = ".", trace_path, shots_dir = ".", script_path;
+  std::string dir = ".", saves_dir, trace_path, shots_dir = ".", script_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -81,9 +92,11 @@ int main(int argc, char** argv) {
     std::string text;
     if (arg == "--dir") {
       if (!value(dir)) return Usage("--dir needs a folder");
+    } else if (arg == "--saves") {
+      if (!value(saves_dir)) return Usage("--saves needs a folder");
     } else if (arg == "--start") {
       if (!value(text) || !ParseStart(text, options.start))
-        return Usage("--start needs \"YYYY-MM-DD HH:MM:SS\"");
+        return Usage(R"(--start needs "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM:SS.fff")");
     } else if (arg == "--trace") {
       if (!value(trace_path)) return Usage("--trace needs a file");
     } else if (arg == "--shots") {
@@ -136,7 +149,7 @@ int main(int argc, char** argv) {
     trace.OnShot(name);
   };
 
-  brax::Game game(platform, dir);
+  brax::Game game(platform, dir, saves_dir.empty() ? dir : saves_dir);
   // Without a trace nothing watches the screen, so no trace work is done.
   if (trace_file) game.screen.SetObserver(&trace);
   int status = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +102,10 @@ class Platform {
   virtual std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) = 0;
   // Told as a save passes each step; only tests act on it.
   virtual void SaveStepReached(SaveStep /*step*/) {}
+  // A replay gives each Randomize the seed its recording saw, so that a timer
+  // tick crossed while the game computes cannot change a deck. Each call uses
+  // one up; nothing means the game's own clock reading stands.
+  virtual std::optional<double> TakePinnedSeed() { return std::nullopt; }
 };
 
 }  // namespace brax

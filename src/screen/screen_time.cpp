@@ -97,6 +97,7 @@ float ScreenOps::Random() {
 
 void ScreenOps::Randomize(double seed) {
   PollPoint();
+  if (const std::optional<double> pinned = platform_.TakePinnedSeed()) seed = *pinned;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &seed, sizeof bits);
   const auto mixed = static_cast<std::uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFFu);

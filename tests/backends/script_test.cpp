@@ -51,9 +51,22 @@ TEST(ScriptParser, EveryCommand) {
   EXPECT_EQ(script.steps.back().text, "table");
 }
 
+TEST(ScriptParser, SeedAndCloseLines) {
+  const ParsedScript script =
+      ParseScript("seed 43200.87890625\nkey Enter\nseed -2.5e3\nwait 1\nclose\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.steps.size(), 5u);
+  EXPECT_EQ(script.steps[0].kind, ScriptStep::Kind::Seed);
+  EXPECT_EQ(script.steps[0].seed, 43200.87890625);
+  EXPECT_EQ(script.steps[2].kind, ScriptStep::Kind::Seed);
+  EXPECT_EQ(script.steps[2].seed, -2500.0);
+  EXPECT_EQ(script.steps[4].kind, ScriptStep::Kind::Close);
+}
+
 TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
-  const char* bad[] = {"jump 3\n",  "key Banana\n", "key\n", "wait soon\n",
-                       "wait -1\n", "shot ../x\n",  "shot\n"};
+  const char* bad[] = {"jump 3\n",  "key Banana\n", "key\n",      "wait soon\n",
+                       "wait -1\n", "shot ../x\n",  "shot\n",     "seed\n",
+                       "seed x\n",  "seed inf\n",   "seed 1 2\n", "close now\n"};
   for (const char* text : bad) {
     const ParsedScript script = ParseScript(std::string("type ok\n") + text);
     EXPECT_NE(script.error.find("line 2"), std::string::npos) << text << ": " << script.error;
@@ -183,6 +196,69 @@ TEST(Headless, TimeLimitEndsARun) {
     EXPECT_EQ(end.reason, EndReason::Timeout);
   }
   EXPECT_LE(platform.elapsed(), 2.0);
+}
+
+// Each Randomize takes the next seed line wherever it stands among the keys;
+// once they run out the game's own clock reading stands again.
+TEST(Headless, SeedLinesPinTheRandomizeCallsInTurn) {
+  HeadlessPlatform platform;
+  std::string trace_text;
+  std::FILE* trace_file = std::tmpfile();
+  ASSERT_NE(trace_file, nullptr);
+  TraceWriter trace(trace_file, [&platform] { return platform.elapsed(); });
+  ScreenOps screen(platform);
+  screen.SetObserver(&trace);
+  const ParsedScript script = ParseScript("type a\nseed 1234.5\nseed 0.1\n");
+  ASSERT_EQ(script.error, "");
+  platform.AddSteps(script.steps);
+  screen.Randomize(99);
+  const std::uint32_t pinned_state = screen.random_state();
+  EXPECT_EQ(screen.WaitKeyChar(), 'a');
+  screen.Randomize(98);
+  screen.Randomize(97);
+  std::rewind(trace_file);
+  for (int c; (c = std::fgetc(trace_file)) != EOF;) trace_text += static_cast<char>(c);
+  std::fclose(trace_file);
+  EXPECT_EQ(trace_text,
+            "{\"t\":0,\"ev\":\"randomize\",\"seed\":1234.5}\n"
+            "{\"t\":0,\"ev\":\"key\",\"codes\":[97]}\n"
+            "{\"t\":0,\"ev\":\"randomize\",\"seed\":0.1}\n"
+            "{\"t\":0,\"ev\":\"randomize\",\"seed\":97}\n");
+  // The pinned seed, not the one the game gave, set the generator.
+  HeadlessPlatform plain;
+  ScreenOps unpinned(plain);
+  unpinned.Randomize(1234.5);
+  EXPECT_EQ(pinned_state, unpinned.random_state());
+  unpinned.Randomize(99);
+  EXPECT_NE(pinned_state, unpinned.random_state());
+}
+
+TEST(Headless, CloseEndsTheRunAsAClosedWindowAtItsTime) {
+  {
+    // In the middle of a pause, with a key still unread.
+    HeadlessPlatform platform;
+    ScreenOps screen(platform);
+    platform.AddSteps({step::Press{Key::Char('x')}, step::Delay{2.5}, step::Close{}});
+    EXPECT_EQ(screen.WaitKeyChar(), 'x');
+    try {
+      for (;;) screen.PaceFrame();
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.reason, EndReason::WindowClosed);
+    }
+    EXPECT_DOUBLE_EQ(platform.elapsed(), 2.5);
+  }
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  platform.AddSteps({step::Press{Key::Char('x')}, step::Close{}});
+  screen.Pause(1);  // 'x' ends it and stays in the buffer
+  try {
+    screen.PaceFrame();
+    ADD_FAILURE() << "the window stayed open";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::WindowClosed);
+  }
+  EXPECT_EQ(screen.keys_waiting(), 1u);
+  EXPECT_EQ(platform.elapsed(), 0.0);
 }
 
 TEST(Headless, LocalTimeRollsOverTheYear) {

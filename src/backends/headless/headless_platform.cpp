@@ -45,7 +45,13 @@ std::vector<ScriptStep> TypeSteps(std::string_view text) {
 HeadlessPlatform::HeadlessPlatform(Options options) : options_(options) {}
 
 void HeadlessPlatform::AddSteps(std::vector<ScriptStep> steps) {
-  for (auto& s : steps) steps_.push_back(std::move(s));
+  for (auto& s : steps) {
+    if (s.kind == ScriptStep::Kind::Seed) {
+      seeds_.push_back(s.seed);
+    } else {
+      steps_.push_back(std::move(s));
+    }
+  }
   ran_out_at_ = steps_.empty() ? ran_out_at_ : -1;
 }
 
@@ -103,6 +109,15 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
     }
   }
 
+  // A window is closed whatever the game is doing, so the buffer may hold keys.
+  if (!steps_.empty() && steps_.front().kind == ScriptStep::Kind::Close &&
+      not_before_ <= request.deadline) {
+    now_ = std::max(now_, not_before_);
+    if (now_ >= options_.max_seconds) throw ProgramEnd{EndReason::Timeout, ""};
+    steps_.pop_front();
+    throw ProgramEnd{EndReason::WindowClosed, ""};
+  }
+
   if (!steps_.empty()) {
     const ScriptStep& next = steps_.front();
     const bool is_key =
@@ -135,6 +150,13 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
     throw ProgramEnd{EndReason::Timeout, ""};
   }
   now_ = std::max(now_, until);
+}
+
+std::optional<double> HeadlessPlatform::TakePinnedSeed() {
+  if (seeds_.empty()) return std::nullopt;
+  const double seed = seeds_.front();
+  seeds_.pop_front();
+  return seed;
 }
 
 void HeadlessPlatform::SaveStepReached(SaveStep step) {

@@ -14,11 +14,12 @@ namespace brax {
 
 // One step of a key script, as brax-script reads them and tests feed them.
 struct ScriptStep {
-  enum class Kind { Press, Ahead, Delay, Shot };
+  enum class Kind { Press, Ahead, Delay, Shot, Seed, Close };
   Kind kind = Kind::Press;
   Key key;             // Press: one key, offered when the game waits with an empty buffer
   std::string text;    // Ahead: characters put into the buffer at once; Shot: the name
   double seconds = 0;  // Delay: the next key only after this much more virtual time
+  double seed = 0;     // Seed: the seed of the Randomize whose turn it is
 };
 
 namespace step {
@@ -37,6 +38,14 @@ struct Delay {
 struct Shot {  // a picture of the visible page at the game's next wait
   std::string name;
   operator ScriptStep() const { return {ScriptStep::Kind::Shot, {}, name, 0}; }
+};
+// Seeds pin the Randomize calls in order, whatever else the script holds.
+struct Seed {
+  double value;
+  operator ScriptStep() const { return {ScriptStep::Kind::Seed, {}, {}, 0, value}; }
+};
+struct Close {  // the window is closed at the game's first wait once the wait before it passed
+  operator ScriptStep() const { return {ScriptStep::Kind::Close, {}, {}, 0}; }
 };
 }  // namespace step
 
@@ -87,12 +96,14 @@ class HeadlessPlatform : public Platform {
     return LockWithFlock(lock_path, kLockWaitSeconds);
   }
   void SaveStepReached(SaveStep step) override;
+  std::optional<double> TakePinnedSeed() override;
 
  private:
   void TakeShots(const FrameView& frame);
 
   Options options_;
   std::deque<ScriptStep> steps_;
+  std::deque<double> seeds_;  // the script's seed lines, apart from its timeline
   double now_ = 0;
   double not_before_ = 0;   // the earliest time the next key may arrive
   double ran_out_at_ = -1;  // when the script's last step took effect

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -119,6 +120,17 @@ ParsedScript ParseScript(std::string_view text) {
       if (number_text.empty() || after == number_text.c_str() || *after != '\0' || !(seconds >= 0))
         return fail("wait needs a number of seconds");
       script.steps.push_back(step::Delay{seconds});
+    } else if (command == "seed") {
+      char* after = nullptr;
+      const std::string number_text(rest);
+      const double seed = std::strtod(number_text.c_str(), &after);
+      if (number_text.empty() || after == number_text.c_str() || *after != '\0' ||
+          !std::isfinite(seed))
+        return fail("seed needs a number");
+      script.steps.push_back(step::Seed{seed});
+    } else if (command == "close") {
+      if (!rest.empty()) return fail("close takes nothing after it");
+      script.steps.push_back(step::Close{});
     } else if (command == "shot") {
       // Pictures are written into the shots folder only: a plain name, no path.
       if (rest.empty() || rest.find_first_of("/\\") != std::string_view::npos || rest == "." ||

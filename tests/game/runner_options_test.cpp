@@ -1,0 +1,58 @@
+// brax-script's options for replaying recordings: a start with a fraction of
+// a second, and saves kept apart from the data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "run_support.hpp"
+
+namespace brax::testing {
+namespace {
+
+// Past the warning: the intro seeds its first pass from the clock.
+constexpr char kToTheIntro[] = "key Enter\nwait 1\nkey Enter\n";
+
+TEST(RunnerStart, TakesAFractionOfASecondOnTheClock) {
+  constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+  for (const auto& [start, seconds] :
+       {std::pair{"2026-06-01 12:00:00", 43200.0}, std::pair{"2026-06-01 12:00:00.5", 43200.5},
+        std::pair{"2026-06-01 12:00:00.973", 43200.973}}) {
+    GameFolder game;
+    const GameRun run = game.Play(kToTheIntro, start);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const auto seeds = run.All("randomize");
+    ASSERT_FALSE(seeds.empty()) << start;
+    const double clock = seconds + seeds[0]->t();
+    const float expected =
+        static_cast<float>(std::floor(clock * kTicksPerSecond) / kTicksPerSecond);
+    EXPECT_EQ(std::stod((*seeds[0])["seed"]), expected) << start;
+  }
+}
+
+TEST(RunnerStart, RefusesAnythingButDigitsAfterThePoint) {
+  GameFolder game;
+  for (const char* start :
+       {"2026-06-01 12:00:00.", "2026-06-01 12:00:00.5x", "2026-06-01 12:00:00,5",
+        "2026-06-01 12:00:00 .5", "2026-06-01 12:00:00.-5"}) {
+    const GameRun run = game.Play(kToTheIntro, start);
+    EXPECT_EQ(run.status, 1) << start;
+    EXPECT_NE(run.stderr_text.find("--start"), std::string::npos) << run.stderr_text;
+  }
+}
+
+TEST(RunnerSaves, AccountsGoToTheSavesFolderAndTheDataStayAsTheyWere) {
+  GameFolder game;
+  TempDir saves{"brax-saves"};
+  const std::string new_account = std::string(kToTheIntro) +
+                                  "wait 2\nkey Enter\nline dex\nline dex\nline pw\ntype y\n"
+                                  "wait 4\nkey Enter\nkey Enter\nline 25\nkey Esc\ntype n\n";
+  const GameRun run =
+      game.Play(new_account, "2026-06-01 12:00:00", "--saves " + saves.path().string());
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.Last()["reason"], "declined");
+  EXPECT_EQ(std::filesystem::file_size(saves.path() / "ACCOUNTS.DAT"), 5116u);
+  EXPECT_FALSE(std::filesystem::exists(game / "ACCOUNTS.DAT"));
+}
+
+}  // namespace
+}  // namespace brax::testing
