@@ -1,14 +1,19 @@
 // brax: the game in a window. Started with no options in a folder that holds
 // its data it plays there, as the original did; the options and the XDG
 // folders only decide where its files are and how the window looks.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/sdl_platform.hpp"
 #include "flow/visit.hpp"
 #include "game/game.hpp"
+#include "recorder/key_recorder.hpp"
 #include "shell/command_line.hpp"
 #include "shell/places.hpp"
 #include "shell/settings.hpp"
@@ -27,6 +32,17 @@ int Run(const brax::CommandLine& line) {
                  trouble.c_str());
     return kExitTrouble;
   }
+  // A recording that cannot be written is known before the window opens.
+  std::ofstream recording;
+  if (line.record) {
+    recording.open(*line.record, std::ios::binary | std::ios::trunc);
+    if (!recording) {
+      std::fprintf(stderr, "brax: cannot write the recording %s: %s\n", line.record->c_str(),
+                   std::strerror(errno));
+      return kExitTrouble;
+    }
+  }
+
   const brax::ReadSettingsResult read = brax::ReadSettings(places.settings);
   if (!read.note.empty()) {
     std::fprintf(stderr, "brax: ignoring %s (%s)\n", places.settings.c_str(), read.note.c_str());
@@ -34,11 +50,19 @@ int Run(const brax::CommandLine& line) {
   const brax::Settings settings = brax::WithCommandLine(read.settings, line);
 
   brax::SdlPlatform platform;
-  brax::Game game(platform, places.data, places.saves);
+  std::optional<brax::KeyRecorder> recorder;
+  if (line.record) {
+    recorder.emplace(platform, recording,
+                     brax::RecordingPlaces{places.data, places.saves, *line.record});
+  }
+  brax::Game game(recorder ? static_cast<brax::Platform&>(*recorder) : platform, places.data,
+                  places.saves);
+  if (recorder) game.screen.SetObserver(&*recorder);
   int status = 0;
   try {
     brax::RunGame(game);
   } catch (const brax::ProgramEnd& end) {
+    if (recorder) recorder->Finish(end);
     platform.FlushConsole();
     switch (end.reason) {
       case brax::EndReason::MissingFile:
@@ -64,6 +88,11 @@ int Run(const brax::CommandLine& line) {
       default:
         break;
     }
+  }
+  if (recorder && !recorder->good()) {
+    std::fprintf(stderr, "brax: the recording %s could not be written in full\n",
+                 line.record->c_str());
+    if (status == 0) status = kExitTrouble;
   }
   if (!brax::WriteSettings(places.settings, settings)) {
     std::fprintf(stderr, "brax: could not write %s\n", places.settings.c_str());
