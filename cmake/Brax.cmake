@@ -3,7 +3,12 @@
 
 function(brax_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  if(BRAX_SANITIZE)
+  if(BRAX_FUZZ)
+    # Coverage for the fuzzer in every library; the targets add the fuzzer itself.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(BRAX_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
