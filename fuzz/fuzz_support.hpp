@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,14 +89,20 @@ class Input {
 };
 
 // One folder per process on tmpfs (the file targets write thousands of files a
-// second), made on first use and removed when the process ends.
+// second), made on first use and removed when the process ends normally.
+// libFuzzer ends without running destructors, so scripts/fuzz names a parent
+// folder in BRAX_FUZZ_SCRATCH and removes that afterwards.
 inline const std::filesystem::path& ScratchFolder() {
   struct Folder {
     std::filesystem::path path;
     Folder() {
       std::error_code ec;
       std::filesystem::path base = "/dev/shm";
-      if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
+      if (const char* given = std::getenv("BRAX_FUZZ_SCRATCH"); given && *given) {
+        base = given;
+      } else if (!std::filesystem::is_directory(base, ec)) {
+        base = std::filesystem::temp_directory_path();
+      }
       std::string pattern = (base / "brax-fuzz-XXXXXX").string();
       Check(::mkdtemp(pattern.data()) != nullptr, "the scratch folder can be made");
       path = pattern;
