@@ -190,10 +190,12 @@ void CheckUnreadFileKept(const std::filesystem::path& path, const FileIdentity& 
 }
 
 void CheckStored(const Game& game, const std::filesystem::path& path, const Plan& plan,
-                 const Bytes& old_file, const Bytes& change, const Stored& stored) {
+                 const FileIdentity& before, const Bytes& old_file, const Bytes& change,
+                 const Stored& stored) {
   Check(stored.store_ok, "a file read whole is stored");
   const auto identity = Identify(path);
-  Check(identity && (identity->mode & 0777) == 0600, "the stored file is the owner's alone");
+  Check(identity && (identity->mode & 07777) == (before.mode & 07777),
+        "the stored file keeps its mode");
   Check(!std::filesystem::exists(path.string() + ".tmp"), "no temporary file is left");
   const std::optional<Bytes> new_file = ReadFile(path);
   Check(new_file.has_value(), "the stored file can be read");
@@ -267,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const Stored stored = ChangeAndStore(game, plan, slot_number, change);
     if (read_whole) {
-      CheckStored(game, path, plan, old_file, change, stored);
+      CheckStored(game, path, plan, *before, old_file, change, stored);
     } else {
       CheckUnreadFileKept(path, *before, written, plan.folder, stored);
     }

@@ -42,14 +42,19 @@ namespace {
 // Enters or raises the player's row; false when the table stays as it was.
 bool EnterScore(Game& game, HighScoreTable& table) {
   const GameState& state = game.state;
+  // The first of the player's rows that is poorer is raised; a player with
+  // rows but none poorer gets no new one.
+  bool has_row = false;
   for (HighScoreRecord& row : table.rows) {
     if (FieldToText(row.Name) != state.PlayerName) continue;
-    if (row.Money >= state.Money) return false;
+    has_row = true;
+    if (row.Money >= state.Money) continue;
     row.Money = state.Money;
     row.Plays = AccountPlays(game);
     SortHighScores(table);
     return true;
   }
+  if (has_row) return false;
   for (int n = 0; n < kHighScoreRows; ++n) {
     if (table.rows[n].Money >= state.Money) continue;
     // The last row drops out.

@@ -197,6 +197,13 @@ TEST_F(HighScoresTest, UpdateEntersOrRaisesThePlayersRow) {
   bob_raised.erase(bob_raised.begin() + 7);
   bob_raised.insert(bob_raised.begin() + 3, Row{"BOB", 6400, 9});
 
+  // A file with two rows of Bob's (made by hand or by an older game): the
+  // first one poorer than his money is the one raised.
+  std::vector<Row> bob_twice = bob_in;
+  bob_twice.back() = Row{"BOB", 700, 2};
+  std::vector<Row> bob_twice_raised = bob_twice;
+  bob_twice_raised.back() = Row{"BOB", 2000, 9};  // still below 2,400
+
   const UpdateCase cases[] = {
       {"richer than all takes row 1", seeded, "NEWBIE", 16000,
        with(seeded, 0, {"NEWBIE", 16000, 9}), true},
@@ -209,6 +216,7 @@ TEST_F(HighScoresTest, UpdateEntersOrRaisesThePlayersRow) {
       {"own row not raised: nothing", bob_in, "BOB", 3000, bob_in, false},
       {"own row lower money: nothing", bob_in, "BOB", 100, bob_in, false},
       {"own row raised moves up", bob_in, "BOB", 6400, bob_raised, true},
+      {"the poorer of two own rows is raised", bob_twice, "BOB", 2000, bob_twice_raised, true},
   };
   for (const UpdateCase& c : cases) {
     WriteBytes(Table(), File(c.before));
