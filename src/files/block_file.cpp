@@ -1,5 +1,6 @@
 #include "files/block_file.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "files/le_bytes.hpp"
@@ -18,12 +19,12 @@ std::size_t BlockDataLength(std::span<const std::uint8_t, kBlockHeaderBytes> hea
 
 std::vector<std::uint8_t> BlockFileBytes(std::span<const std::uint8_t> data) {
   if (data.size() > 0xFFFF) throw std::length_error("block data longer than 65535 bytes");
-  std::vector<std::uint8_t> out(kBlockHeaderBytes);
+  std::vector<std::uint8_t> out(kBlockHeaderBytes + data.size());
   out[0] = kBlockMarker;
   PutU16(out, 1, kSegment);
   PutU16(out, 3, kOffset);
   PutU16(out, 5, static_cast<std::uint16_t>(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), out.begin() + kBlockHeaderBytes);
   return out;
 }
 
