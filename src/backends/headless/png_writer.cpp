@@ -48,4 +48,35 @@ bool WritePng(const std::filesystem::path& path, const FrameView& frame) {
   return true;
 }
 
+bool WriteImagePng(const std::filesystem::path& path, int width, int height, int channels,
+                   const std::uint8_t* pixels) {
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(width) * channels;
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, pixels + stride * static_cast<std::size_t>(y));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  // A file that could not be written whole is no picture.
+  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+}
+
 }  // namespace brax

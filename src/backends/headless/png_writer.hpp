@@ -9,6 +9,11 @@ namespace brax {
 // Writes the frame at the mode's own pixel size. Returns false on any error.
 bool WritePng(const std::filesystem::path& path, const FrameView& frame);
 
+// Writes 8-bit pixels of 3 (RGB) or 4 (RGBA) bytes each, row by row.
+// Returns false on any error.
+bool WriteImagePng(const std::filesystem::path& path, int width, int height, int channels,
+                   const std::uint8_t* pixels);
+
 // A palette level 0..63 as an 8-bit channel.
 inline std::uint8_t LevelTo8Bit(std::uint8_t level) {
   return static_cast<std::uint8_t>((level * 255 + 31) / 63);
