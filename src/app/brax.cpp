@@ -49,7 +49,7 @@ int Run(const brax::CommandLine& line) {
   }
   const brax::Settings settings = brax::WithCommandLine(read.settings, line);
 
-  brax::SdlPlatform platform;
+  brax::SdlPlatform platform(brax::SdlOptions{settings, places.saves});
   std::optional<brax::KeyRecorder> recorder;
   if (line.record) {
     recorder.emplace(platform, recording,
@@ -94,7 +94,12 @@ int Run(const brax::CommandLine& line) {
                  line.record->c_str());
     if (status == 0) status = kExitTrouble;
   }
-  if (!brax::WriteSettings(places.settings, settings)) {
+  // The window is kept as the player left it; a one-off --no-sound or
+  // --scale is not.
+  brax::Settings left = platform.FinalSettings();
+  if (line.no_sound) left.sound = read.settings.sound;
+  if (line.scaling) left.scaling = read.settings.scaling;
+  if (!brax::WriteSettings(places.settings, left)) {
     std::fprintf(stderr, "brax: could not write %s\n", places.settings.c_str());
   }
   return status;

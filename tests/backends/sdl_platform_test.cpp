@@ -62,6 +62,46 @@ TEST_F(SdlPlatformTest, BeepPlaysTheToneToTheEnd) {
   EXPECT_NE(at, samples.end()) << samples.size() << " samples written";
 }
 
+TEST_F(SdlPlatformTest, SoundSwitchedOffOpensNoDevice) {
+  SdlOptions options;
+  options.settings.sound = false;
+  {
+    SdlPlatform platform(options);
+    platform.Beep();
+  }
+  EXPECT_FALSE(fs::exists(sound_file_));
+}
+
+// A frame in mode 8, so that the window opens.
+void ShowAFrame(SdlPlatform& platform) {
+  Palette palette{};
+  std::vector<std::uint8_t> pixels(640 * 200, 1);
+  WaitRequest request;
+  request.frame = FrameView{8, 640, 200, pixels.data(), &palette};
+  request.deadline = platform.Now() + 0.01;
+  std::vector<Key> keys;
+  platform.Wait(request, keys);
+}
+
+TEST_F(SdlPlatformTest, FinalSettingsKeepTheWindowedSizeThroughFullScreen) {
+  for (const bool fullscreen : {false, true}) {
+    SdlOptions options;
+    options.settings.fullscreen = fullscreen;
+    options.settings.window_size = WindowSize{800, 600};
+    options.settings.scaling = Scaling::Whole;
+    options.settings.sound = false;
+    SdlPlatform platform(options);
+    EXPECT_EQ(platform.FinalSettings(), options.settings) << "no window yet";
+    ShowAFrame(platform);
+    const Settings final_settings = platform.FinalSettings();
+    EXPECT_EQ(final_settings.fullscreen, fullscreen);
+    ASSERT_TRUE(final_settings.window_size.has_value());
+    EXPECT_EQ(*final_settings.window_size, (WindowSize{800, 600})) << fullscreen;
+    EXPECT_EQ(final_settings.scaling, Scaling::Whole);
+    EXPECT_FALSE(final_settings.sound);
+  }
+}
+
 TEST_F(SdlPlatformTest, TerminateSignalEndsTheProgramAsAClosedWindow) {
   SdlPlatform platform;
   struct sigaction current {};

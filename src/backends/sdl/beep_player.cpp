@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "backends/sdl/beep_tone.hpp"
+#include "backends/sdl/quiet_stderr.hpp"
 
 namespace brax::sdl {
 namespace {
@@ -29,24 +31,35 @@ BeepPlayer::~BeepPlayer() {
 bool BeepPlayer::Open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
-  // Its own subsystem: a combined start fails whole when only sound is missing.
-  if (!subsystem_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "brax: no sound (%s); beeps are silent\n", SDL_GetError());
-      unavailable_ = true;
-      return false;
+  std::string failure;
+  {
+    const QuietStderr quiet;
+    // Its own subsystem: a combined start fails whole when only sound is missing.
+    if (!subsystem_) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        subsystem_ = true;
+      } else {
+        failure = std::string("no sound (") + SDL_GetError() + ")";
+      }
     }
-    subsystem_ = true;
+    if (subsystem_) {
+      SDL_AudioSpec want{};
+      want.freq = kSampleRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 1024;
+      SDL_AudioSpec have{};
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (device_ == 0) {
+        failure = std::string("no sound device (") + SDL_GetError() + ")";
+        // Nothing of the audio stays running, nor says anything later.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+      }
+    }
   }
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 1024;
-  SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    std::fprintf(stderr, "brax: no sound device (%s); beeps are silent\n", SDL_GetError());
+    std::fprintf(stderr, "brax: %s; beeps are silent\n", failure.c_str());
     unavailable_ = true;
     return false;
   }

@@ -7,11 +7,12 @@ namespace brax::sdl {
 
 // Plays the beep through SDL's audio, started at the first beep and apart
 // from the video, so that a machine without sound still runs the game: then
-// every beep is silent and the reason is logged once. The device is open only
-// while a beep sounds, so an idle game keeps no audio running.
+// every beep is silent and the reason is logged once, in one line. The device
+// is open only while a beep sounds, so an idle game keeps no audio running.
+// With sound switched off no audio is ever started.
 class BeepPlayer {
  public:
-  BeepPlayer() = default;
+  explicit BeepPlayer(bool enabled = true) : unavailable_(!enabled) {}
   BeepPlayer(const BeepPlayer&) = delete;
   BeepPlayer& operator=(const BeepPlayer&) = delete;
   ~BeepPlayer();
@@ -28,7 +29,7 @@ class BeepPlayer {
   void Close();
 
   bool subsystem_ = false;
-  bool unavailable_ = false;  // no sound here; already logged
+  bool unavailable_ = false;  // switched off, or no sound here (already logged)
   std::uint32_t device_ = 0;
   double busy_until_ = 0;  // when the queued sound has surely played out
   std::vector<std::int16_t> samples_;

@@ -72,6 +72,8 @@ bool IsFullscreenToggle(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
+bool IsScreenshotKey(const SDL_Keysym& key) { return key.sym == SDLK_PRINTSCREEN; }
+
 std::optional<Key> KeyForKeyDown(const SDL_Keysym& key) {
   switch (key.sym) {
     case SDLK_RETURN:

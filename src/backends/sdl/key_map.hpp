@@ -12,6 +12,9 @@ namespace brax::sdl {
 // sees them.
 bool IsFullscreenToggle(const SDL_Keysym& key);
 
+// PrintScreen saves the picture; the game never sees it either.
+bool IsScreenshotKey(const SDL_Keysym& key);
+
 // The game's key for a key press that gives no typed text: Enter, Esc,
 // Backspace, Tab, Ctrl+letter (the control codes 1..26, as the PC keyboard
 // gives them) and the special keys. Printable keys come as text input and give

@@ -1,12 +1,14 @@
 #include "backends/sdl/sdl_platform.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -16,7 +18,9 @@
 #include "backends/sdl/cp437.hpp"
 #include "backends/sdl/frame_colours.hpp"
 #include "backends/sdl/key_map.hpp"
+#include "backends/sdl/screenshot.hpp"
 #include "backends/sdl/video_output.hpp"
+#include "mkdata/icon.hpp"
 #include "platform/program_end.hpp"
 
 namespace brax {
@@ -34,7 +38,13 @@ int TimeoutMs(double seconds) {
   return static_cast<int>(std::clamp(ms, 1.0, static_cast<double>(INT_MAX / 2)));
 }
 
-// SDL's event queue, its clock and its SIGTERM handler live as long as this.
+// The icon SDL hands the window manager: one size, which it scales for the
+// title bar and the task switcher.
+constexpr int kWindowIconSize = 64;
+
+// SDL's event queue, its clock, its video and its SIGTERM handler live as
+// long as this. The display is checked here, before the game says anything,
+// so that a player without one learns it at once.
 struct SdlSession {
   SdlSession() {
     // A game left waiting at a prompt should not keep the screen awake.
@@ -42,6 +52,11 @@ struct SdlSession {
     SDL_SetHint(SDL_HINT_APP_NAME, sdl::kWindowTitle);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
       throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
+    }
+    std::string error;
+    if (!sdl::StartVideo(error)) {
+      SDL_Quit();
+      throw std::runtime_error("no display: " + error);
     }
   }
   ~SdlSession() { SDL_Quit(); }
@@ -53,10 +68,106 @@ void WriteOut(const std::string& bytes) {
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
+// Writes the digits of `n` at `out`; returns the end. Safe in a signal handler.
+char* PutDecimal(char* out, long n) {
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+// Uses only calls that are safe in a signal handler (open, read, close, kill,
+// getpid, raise). SDL shows a message box from a child process of its own:
+// that one gets the signal too, or its box would stay up with nobody behind
+// it. The handler runs with its signal blocked and its action reset to the
+// default, so the raised signal ends the process the moment it returns.
+void EndAtOnce(int signal) {
+  char path[64] = "/proc/self/task/";
+  char* end = PutDecimal(path + sizeof "/proc/self/task/" - 1, ::getpid());
+  const char kChildren[] = "/children";
+  for (const char c : kChildren) *end++ = c;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char text[256];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    long pid = 0;
+    for (ssize_t i = 0; i <= got; ++i) {
+      if (i < got && text[i] >= '0' && text[i] <= '9') {
+        pid = pid * 10 + (text[i] - '0');
+      } else if (pid > 0) {
+        ::kill(static_cast<pid_t>(pid), signal);
+        pid = 0;
+      }
+    }
+  }
+  std::raise(signal);
+}
+
+// While a message box is up SDL reads no events, so the quit its SIGTERM
+// handler posts would never be seen: for that while, SIGTERM and SIGINT end
+// the program at once, as they end any program that does not catch them.
+class MessageBoxSignals {
+ public:
+  MessageBoxSignals() {
+    struct sigaction now {};
+    now.sa_handler = EndAtOnce;
+    now.sa_flags = SA_RESETHAND;
+    sigemptyset(&now.sa_mask);
+    ::sigaction(SIGTERM, &now, &term_);
+    ::sigaction(SIGINT, &now, &interrupt_);
+  }
+  ~MessageBoxSignals() {
+    ::sigaction(SIGTERM, &term_, nullptr);
+    ::sigaction(SIGINT, &interrupt_, nullptr);
+  }
+  MessageBoxSignals(const MessageBoxSignals&) = delete;
+  MessageBoxSignals& operator=(const MessageBoxSignals&) = delete;
+
+ private:
+  struct sigaction term_ = {};
+  struct sigaction interrupt_ = {};
+};
+
+void ShowMessageBox(Uint32 kind, const char* text, SDL_Window* window) {
+  const MessageBoxSignals signals;
+  SDL_ShowSimpleMessageBox(kind, sdl::kWindowTitle, text, window);
+}
+
+sdl::WindowOptions WindowOptionsFor(const Settings& settings) {
+  sdl::WindowOptions options;
+  options.fullscreen = settings.fullscreen;
+  if (settings.window_size) {
+    options.size = sdl::Size{settings.window_size->width, settings.window_size->height};
+  }
+  if (settings.x && settings.y) options.position = sdl::Point{*settings.x, *settings.y};
+  options.whole = settings.scaling == Scaling::Whole;
+  options.icon_size = kWindowIconSize;
+  options.icon = MakeIcon(kWindowIconSize);
+  return options;
+}
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 }  // namespace
 
 struct SdlPlatform::Impl {
+  explicit Impl(SdlOptions given)
+      : options(std::move(given)),
+        beeper(options.settings.sound),
+        video(WindowOptionsFor(options.settings)) {}
+
   SdlSession session;  // first in, last out
+  SdlOptions options;
   sdl::BeepPlayer beeper;
   sdl::VideoOutput video;
   sdl::FrameCopy frame;
@@ -74,8 +185,7 @@ struct SdlPlatform::Impl {
 
   void ShowCollected() {
     if (collected.empty()) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, sdl::kWindowTitle, collected.c_str(),
-                             video.window());
+    ShowMessageBox(SDL_MESSAGEBOX_INFORMATION, collected.c_str(), video.window());
     collected.clear();
   }
 
@@ -96,8 +206,16 @@ struct SdlPlatform::Impl {
     pending = false;
   }
 
+  // Nothing is drawn into a minimised window; it is redrawn when restored.
   void RenderIfDue() {
-    if (pending && video.is_open() && Now() >= last_present + kPresentInterval) RenderNow();
+    if (pending && video.CanShow() && Now() >= last_present + kPresentInterval) RenderNow();
+  }
+
+  void SaveScreenshot() {
+    const std::string said =
+        sdl::SaveScreenshot(frame.View(), options.screenshot_fallback, LocalTimeNow());
+    std::fprintf(stderr, "%s\n", said.c_str());
+    std::fflush(stderr);
   }
 
   void Handle(const SDL_Event& event, std::vector<Key>& keys) {
@@ -112,11 +230,14 @@ struct SdlPlatform::Impl {
       case SDL_KEYDOWN:
         if (sdl::IsFullscreenToggle(event.key.keysym)) {
           if (!event.key.repeat) video.ToggleFullscreen();
+        } else if (sdl::IsScreenshotKey(event.key.keysym)) {
+          if (!event.key.repeat) SaveScreenshot();
         } else if (const std::optional<Key> key = sdl::KeyForKeyDown(event.key.keysym)) {
           keys.push_back(*key);
         }
         break;
       case SDL_WINDOWEVENT:
+        video.Track();
         switch (event.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -141,7 +262,7 @@ struct SdlPlatform::Impl {
   }
 };
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 SdlPlatform::~SdlPlatform() {
   FlushConsole();
@@ -187,7 +308,7 @@ void SdlPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) {
     const double sound_wake = s.beeper.Service(now);
     if (keys.size() > before || now >= request.deadline) return;
     double wake = std::min(request.deadline, sound_wake);
-    if (s.pending && s.video.is_open()) wake = std::min(wake, s.last_present + kPresentInterval);
+    if (s.pending && s.video.CanShow()) wake = std::min(wake, s.last_present + kPresentInterval);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, TimeoutMs(wake - now))) {
       s.Handle(event, keys);
@@ -256,9 +377,24 @@ void SdlPlatform::ShowFatalMessage(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
   if (s.video.is_open() || isatty(fileno(stderr)) == 0) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, sdl::kWindowTitle, message.c_str(),
-                             s.video.window());
+    ShowMessageBox(SDL_MESSAGEBOX_ERROR, message.c_str(), s.video.window());
   }
+}
+
+Settings SdlPlatform::FinalSettings() {
+  Impl& s = *impl_;
+  Settings settings = s.options.settings;
+  if (!s.video.is_open()) return settings;
+  const sdl::WindowState state = s.video.State();
+  settings.fullscreen = state.fullscreen;
+  if (state.size.width > 0 && state.size.height > 0) {
+    settings.window_size = WindowSize{state.size.width, state.size.height};
+  }
+  if (state.position) {
+    settings.x = state.position->x;
+    settings.y = state.position->y;
+  }
+  return settings;
 }
 
 }  // namespace brax

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,15 +8,24 @@
 
 #include "files/file_lock.hpp"
 #include "platform/platform.hpp"
+#include "shell/settings.hpp"
 
 namespace brax {
+
+struct SdlOptions {
+  Settings settings;  // how the window opens, and whether it beeps
+  // Where screenshots go when the desktop names no pictures folder.
+  std::filesystem::path screenshot_fallback = ".";
+};
 
 // The game's platform on SDL2: a window that opens at the first graphics
 // frame (so a start-up message appears in the terminal alone), the keyboard,
 // the clock, the beep, and the start-up character screen on standard output.
+// The display is checked at once: without one the constructor throws
+// std::runtime_error ("no display: ...").
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform();
+  explicit SdlPlatform(SdlOptions options = {});
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
   ~SdlPlatform() override;
@@ -43,6 +53,10 @@ class SdlPlatform : public Platform {
   // on standard error, and with the start-up text in its message box when
   // there is no terminal.
   void AddNote(const std::string& line);
+  // The settings given, with the window as the player left it: full screen
+  // or not, and the windowed size and place (kept while in full screen).
+  // Unchanged when no window was opened.
+  Settings FinalSettings();
 
  private:
   struct Impl;

@@ -1,6 +1,10 @@
 #include "backends/sdl/video_output.hpp"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "backends/sdl/frame_colours.hpp"
+#include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/scaling.hpp"
 
 namespace brax::sdl {
@@ -26,39 +30,108 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
   return false;
 }
 
-Size UsableDisplaySize() {
+Size UsableDisplaySize(int display) {
   SDL_Rect bounds{};
-  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
+  if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) return {};
   return {bounds.w, bounds.h};
 }
 
+std::vector<Rect> DisplayBounds() {
+  std::vector<Rect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+      displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+  }
+  return displays;
+}
+
+// Drivers that show nothing to anybody.
+bool ShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+constexpr Uint32 kNotNormal =
+    SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+
 }  // namespace
+
+bool StartVideo(std::string& error) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked || !*asked) {
+    // Every driver but those that show nothing, in SDL's own order.
+    std::string real;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const char* name = SDL_GetVideoDriver(i);
+      if (!name || ShowsNothing(name)) continue;
+      if (!real.empty()) real += ",";
+      real += name;
+    }
+    if (!real.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, real.c_str());
+  }
+  int failed = 0;
+  {
+    // Wayland's library prints its own line when it finds no display.
+    const QuietStderr quiet;
+    failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (failed == 0) return true;
+  error = SDL_GetError();
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    error += " (DISPLAY and WAYLAND_DISPLAY are not set)";
+  } else if (x11 && *x11) {
+    error += std::string(" (DISPLAY=") + x11 + ")";
+  }
+  return false;
+}
 
 VideoOutput::~VideoOutput() {
   DropTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void VideoOutput::PlaceWindow(Size& size, int& x, int& y) const {
+  const std::vector<Rect> displays = DisplayBounds();
+  int display = 0;
+  if (options_.position) {
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+      const Rect& d = displays[i];
+      if (options_.position->x >= d.x && options_.position->x < d.x + d.width &&
+          options_.position->y >= d.y && options_.position->y < d.y + d.height) {
+        display = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  const Size usable = UsableDisplaySize(display);
+  size = options_.size ? AskedWindowSize(*options_.size, usable) : InitialWindowSize(usable);
+  if (options_.position &&
+      PlaceIsReachable(options_.position->x, options_.position->y, size, displays)) {
+    x = options_.position->x;
+    y = options_.position->y;
+  } else {
+    x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
 }
 
 bool VideoOutput::Open(std::string& error) {
   if (window_) return true;
-  if (!subsystem_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return false;
-    }
-    subsystem_ = true;
-  }
-  const Size size = InitialWindowSize(UsableDisplaySize());
-  window_ =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Size size;
+  int x = 0, y = 0;
+  PlaceWindow(size, x, y);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kWindowTitle, x, y, size.width, size.height, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kSmallestWindow.width, kSmallestWindow.height);
+  state_.size = size;
+  if (!SDL_WINDOWPOS_ISCENTERED(x)) state_.position = Point{x, y};
   // Vsync keeps the picture whole; presents are also capped at the display's
   // rate by the caller, so a present rarely waits for it.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -82,8 +155,60 @@ bool VideoOutput::Open(std::string& error) {
     max_texture_width_ = info.max_texture_width;
     max_texture_height_ = info.max_texture_height;
   }
+  // After the renderer: choosing it may make the window anew, and the new
+  // one has lost its hints.
+  SDL_SetWindowMinimumSize(window_, kSmallestWindow.width, kSmallestWindow.height);
+  if (options_.icon_size > 0 &&
+      options_.icon.size() ==
+          static_cast<std::size_t>(options_.icon_size) * options_.icon_size * 4) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        options_.icon.data(), options_.icon_size, options_.icon_size, 32, options_.icon_size * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  place_pending_ = state_.position.has_value() && !options_.fullscreen;
   SDL_StartTextInput();
+  Track();
   return true;
+}
+
+bool VideoOutput::CanShow() const {
+  return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void VideoOutput::Track() {
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (place_pending_) {
+    // The window manager put its frame where the window was asked to be;
+    // once the frame is known the window itself goes there, or it would creep
+    // down by a title bar at every start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+      place_pending_ = false;
+      SDL_SetWindowPosition(window_, state_.position->x, state_.position->y);
+    }
+    if ((flags & SDL_WINDOW_FULLSCREEN) != 0) place_pending_ = false;
+  }
+  if ((flags & kNotNormal) == 0 && !place_pending_) {
+    SDL_GetWindowSize(window_, &state_.size.width, &state_.size.height);
+    Point place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    state_.position = place;
+  }
+  // A pointer over the picture in full screen is only in the way.
+  const bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+}
+
+WindowState VideoOutput::State() {
+  Track();
+  if (window_) state_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return state_;
 }
 
 void VideoOutput::DropTextures() {
@@ -105,19 +230,25 @@ bool VideoOutput::EnsureTexture(SDL_Texture*& texture, int& width, int& height, 
 }
 
 void VideoOutput::Show(const FrameView& frame) {
-  if (!renderer_) return;
+  if (!renderer_ || !CanShow()) return;
   Size output{};
   if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) return;
   const bool picture = frame.mode != 0 && frame.pixels && frame.width > 0 && frame.height > 0;
   SDL_Texture* shown = nullptr;
-  const Rect rect = LetterboxRect(output);
+  Rect rect = LetterboxRect(output);
+  std::optional<WholeFit> whole;
+  if (options_.whole && picture) whole = WholeScale({frame.width, frame.height}, output);
+  if (whole) rect = whole->rect;
   if (picture && EnsureTexture(source_, source_width_, source_height_, frame.width, frame.height,
                                SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
     FrameToArgb(frame, argb_);
     SDL_UpdateTexture(source_, nullptr, argb_.data(), frame.width * 4);
     shown = source_;
-    const Prescale p = PrescaleFactors({frame.width, frame.height}, {rect.width, rect.height},
-                                       {max_texture_width_, max_texture_height_});
+    // Whole scaling enlarges to the picture's own size, shown one to one.
+    const Prescale p = whole
+                           ? whole->factors
+                           : PrescaleFactors({frame.width, frame.height}, {rect.width, rect.height},
+                                             {max_texture_width_, max_texture_height_});
     if (targets_ &&
         EnsureTexture(prescaled_, prescaled_width_, prescaled_height_, frame.width * p.x,
                       frame.height * p.y, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
@@ -138,8 +269,12 @@ void VideoOutput::Show(const FrameView& frame) {
 
 void VideoOutput::ToggleFullscreen() {
   if (!window_) return;
+  Track();  // the windowed size and place, before they are gone
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Back in its frame, the window goes where it was.
+  if (full && state_.position) place_pending_ = true;
+  Track();
 }
 
 }  // namespace brax::sdl

@@ -3,30 +3,67 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/scaling.hpp"
 #include "platform/platform.hpp"
 
 namespace brax::sdl {
 
 inline constexpr char kWindowTitle[] = "Brax's BlackJack";
 
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// How the window opens and shows the game.
+struct WindowOptions {
+  bool fullscreen = false;
+  std::optional<Size> size;        // none: sized for the screen it opens on
+  std::optional<Point> position;   // none: centred
+  bool whole = false;              // whole scaling (see WholeScale) instead of sharp
+  int icon_size = 0;               // the icon: icon_size x icon_size RGBA pixels
+  std::vector<std::uint8_t> icon;  //
+};
+
+// The window as the player left it: full screen or not, and the size and
+// place of the window even when it was left in full screen.
+struct WindowState {
+  bool fullscreen = false;
+  Size size;
+  std::optional<Point> position;  // none: never known (it opened in full screen, centred)
+};
+
+// Starts SDL's video. A driver that shows nothing (offscreen, dummy) is taken
+// only when SDL_VIDEODRIVER asks for it, so that a machine without a display
+// says so at once. False, with the reason in `error`, when there is none.
+bool StartVideo(std::string& error);
+
 // The game's window: each frame is coloured into a texture of its own size,
 // enlarged by whole numbers into a second texture (nearest), and that one is
-// smoothly scaled into the largest 4:3 rectangle of the window, black around.
+// smoothly scaled into the largest 4:3 rectangle of the window, black around;
+// with whole scaling the enlarged texture is shown as it is.
 class VideoOutput {
  public:
-  VideoOutput() = default;
+  explicit VideoOutput(WindowOptions options) : options_(std::move(options)) {}
   VideoOutput(const VideoOutput&) = delete;
   VideoOutput& operator=(const VideoOutput&) = delete;
   ~VideoOutput();
 
   bool is_open() const { return window_ != nullptr; }
+  // Whether a picture would be seen: open, and neither minimised nor hidden.
+  bool CanShow() const;
   // Opens the window; false (with the reason in `error`) when it cannot.
   bool Open(std::string& error);
   void Show(const FrameView& frame);
   void ToggleFullscreen();
+  // After any window event: keeps the windowed size and place, and the
+  // pointer hidden in full screen only.
+  void Track();
+  WindowState State();
   // After the renderer lost its textures.
   void DropTextures();
   SDL_Window* window() const { return window_; }
@@ -34,8 +71,11 @@ class VideoOutput {
  private:
   bool EnsureTexture(SDL_Texture*& texture, int& width, int& height, int want_width,
                      int want_height, int access, SDL_ScaleMode scale);
+  void PlaceWindow(Size& size, int& x, int& y) const;
 
-  bool subsystem_ = false;
+  WindowOptions options_;
+  WindowState state_;
+  bool place_pending_ = false;  // the asked place still waits for the frame to be known
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool targets_ = false;
