@@ -165,7 +165,7 @@ test_firstwindow() {
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   echo "icon: $icon"
   echo "$hints"
-  [[ $icon == *"Icon (64 x 64)"* ]] || { echo "no icon"; return 1; }
+  [[ $icon == *"Icon (32 x 32)"* ]] || { echo "no icon"; return 1; }
   grep -q 'minimum size: 320 by 240' <<<"$hints" || { echo "no minimum size"; return 1; }
   xdotool windowsize "$window" 100 100
   sleep 0.5

@@ -39,8 +39,9 @@ int TimeoutMs(double seconds) {
 }
 
 // The icon SDL hands the window manager: one size, which it scales for the
-// title bar and the task switcher.
-constexpr int kWindowIconSize = 64;
+// title bar and the task switcher. The 32-pixel one, with its upright cards on
+// whole pixels, stays clearest shrunk into a title bar.
+constexpr int kWindowIconSize = 32;
 
 // SDL's event queue, its clock, its video and its SIGTERM handler live as
 // long as this. The display is checked here, before the game says anything,
