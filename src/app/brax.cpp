@@ -63,7 +63,6 @@ int Run(const brax::CommandLine& line) {
     brax::RunGame(game);
   } catch (const brax::ProgramEnd& end) {
     if (recorder) recorder->Finish(end);
-    platform.FlushConsole();
     switch (end.reason) {
       case brax::EndReason::MissingFile:
       case brax::EndReason::UnreadableFile:
@@ -73,7 +72,8 @@ int Run(const brax::CommandLine& line) {
           platform.ShowFatalMessage("File " + end.detail + " can't be read!");
         }
         // The game's own lines are on the character screen; where it looked
-        // is the program's business.
+        // is the program's business, said after them (in the same message box
+        // when there is no terminal).
         if (!places.data_found) {
           platform.AddNote("brax: no folder holds all of the game's data files; looked in:");
           for (const auto& folder : places.looked_in) platform.AddNote("  " + folder.string());
@@ -82,10 +82,12 @@ int Run(const brax::CommandLine& line) {
         status = kExitTrouble;
         break;
       case brax::EndReason::Error:
+        platform.FlushConsole();
         platform.ShowFatalMessage(end.detail);
         status = kExitUsage;
         break;
       default:
+        platform.FlushConsole();
         break;
     }
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,16 @@ std::vector<fs::path> DataCandidates(const Environment& env) {
     folders.push_back(fs::path(dir) / "games" / kOwnFolder);
     folders.push_back(fs::path(dir) / kOwnFolder);
   }
-  return folders;
+  // A folder reached twice (the program started in its own folder) is
+  // looked in once.
+  std::vector<fs::path> unique;
+  for (const fs::path& folder : folders) {
+    const bool seen = std::any_of(unique.begin(), unique.end(), [&](const fs::path& earlier) {
+      return earlier == folder || SameFolder(earlier, folder);
+    });
+    if (!seen) unique.push_back(folder);
+  }
+  return unique;
 }
 
 bool HoldsAllDataFiles(const fs::path& folder) {

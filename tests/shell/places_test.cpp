@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "files/data_contract.hpp"
@@ -52,6 +53,13 @@ TEST_F(PlacesTest, DataIsLookedForInOrderAndTheFirstWholeFolderWins) {
   // Installed data: the saves and settings go to the XDG folders in the home.
   EXPECT_EQ(places.saves, At("home/.local/share/brax-blackjack"));
   EXPECT_EQ(places.settings, At("home/.config/brax-blackjack/settings.ini"));
+}
+
+TEST_F(PlacesTest, AProgramStartedInItsOwnFolderLooksThereOnce) {
+  env.executable = env.current;
+  const auto folders = DataCandidates(env);
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), At("cwd")), 1);
+  EXPECT_EQ(folders.size(), 6u);
 }
 
 TEST_F(PlacesTest, DataInTheCurrentFolderKeepsTheSavesBesideIt) {
