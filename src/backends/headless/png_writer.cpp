@@ -12,40 +12,15 @@ bool WritePng(const std::filesystem::path& path, const FrameView& frame) {
   // The character screen has no pixels; it is written as one black pixel.
   const int width = frame.pixels ? frame.width : 1;
   const int height = frame.pixels ? frame.height : 1;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    Rgb colour{};
+    if (frame.pixels && frame.palette) colour = (*frame.palette)[frame.pixels[i] & 15];
+    rgb[i * 3 + 0] = LevelTo8Bit(colour.r);
+    rgb[i * 3 + 1] = LevelTo8Bit(colour.g);
+    rgb[i * 3 + 2] = LevelTo8Bit(colour.b);
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      Rgb colour{};
-      if (frame.pixels && frame.palette) {
-        colour = (*frame.palette)[frame.pixels[static_cast<std::size_t>(y) * width + x] & 15];
-      }
-      row[static_cast<std::size_t>(x) * 3 + 0] = LevelTo8Bit(colour.r);
-      row[static_cast<std::size_t>(x) * 3 + 1] = LevelTo8Bit(colour.g);
-      row[static_cast<std::size_t>(x) * 3 + 2] = LevelTo8Bit(colour.b);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return WriteImagePng(path, width, height, 3, rgb.data());
 }
 
 bool WriteImagePng(const std::filesystem::path& path, int width, int height, int channels,
