@@ -12,6 +12,11 @@ function(brax_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # What Debian asks of a packaged program: checked buffer functions and
+    # relocations fixed before the program runs.
+    target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
+    target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
   endif()
 endfunction()
 
