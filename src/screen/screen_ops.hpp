@@ -180,6 +180,7 @@ class ScreenOps {
   // Runs a due tick; pulls in keys the platform already has.
   void PollPoint();
   void WaitUntil(double deadline);
+  void ShowPicture();
   void PullKeys(std::vector<Key>& arrived);
   std::optional<Key> TakeKey();
   double NextTickDeadline() const;
@@ -241,6 +242,7 @@ class ScreenOps {
 
   void PaceTo(double& next, double interval);
   double next_frame_ = -1e9, next_poll_ = -1e9;
+  double dirty_since_ = -1;  // when a polling point first saw the picture changed
 };
 
 }  // namespace brax

@@ -15,6 +15,16 @@ constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
 void ScreenOps::PollPoint() {
+  // A picture that has waited a whole frame for the game's next wait (a long
+  // load, whose notice has no wait to be shown in) is shown here.
+  if (dirty_) {
+    const double now = platform_.Now();
+    if (dirty_since_ < 0) {
+      dirty_since_ = now;
+    } else if (now - dirty_since_ >= kFrameSeconds) {
+      ShowPicture();
+    }
+  }
   if (!tick_on_ || tick_running_ || !tick_handler_) return;
   const double now = platform_.Now();
   if (now < tick_due_) return;
@@ -41,10 +51,7 @@ double ScreenOps::NextTickDeadline() const {
 
 void ScreenOps::WaitUntil(double deadline) {
   FlushRun();
-  if (dirty_) {
-    platform_.Present(Visible());
-    dirty_ = false;
-  }
+  if (dirty_) ShowPicture();
   WaitRequest request;
   request.deadline = std::min(deadline, NextTickDeadline());
   request.key_buffer_empty = keys_.empty() && !pending_scan_;
@@ -53,6 +60,12 @@ void ScreenOps::WaitUntil(double deadline) {
   platform_.Wait(request, arrived);
   PullKeys(arrived);
   PollPoint();
+}
+
+void ScreenOps::ShowPicture() {
+  platform_.Present(Visible());
+  dirty_ = false;
+  dirty_since_ = -1;
 }
 
 void ScreenOps::Beep() {

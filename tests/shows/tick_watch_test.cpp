@@ -119,5 +119,33 @@ TEST(LoadingProtocol, SlowLoadingShowsTheNoticeAndLeavesNoTrace) {
   EXPECT_FALSE(game.screen.tick_on());
 }
 
+TEST(LoadingProtocol, TheNoticeOfASlowLoadReachesTheScreen) {
+  Rig rig;
+  Game& game = rig.game;
+  testing::WriteLineSet(rig.dir.path(), kLetterK, testing::Encoded(testing::kCodeK));
+  PictureOnView(game);
+  // The notice's row: text row 23 of the 8-pixel cells, from column 13.
+  const auto notice_pixels = [](const testing::Picture& picture) {
+    int ink = 0;
+    for (int y = 22 * 8; y < 23 * 8; ++y) {
+      for (int x = 12 * 8; x < 26 * 8; ++x) ink += picture.At(x, y) == 1;
+    }
+    return ink;
+  };
+  int shown_with_notice = 0;
+  rig.WatchPictures([&](const testing::Picture& picture) {
+    if (notice_pixels(picture) > 0) ++shown_with_notice;
+  });
+
+  LineAnimation k;
+  BeginLoading(game);
+  rig.platform.now_step = 0.3;  // the loading has no wait of its own
+  LoadLineSet(game, kLetterK, k);
+  rig.platform.now_step = 0;
+  ASSERT_EQ(game.intro.WaitNoticeShown, kTrue);
+  EXPECT_GE(shown_with_notice, 1) << "the notice was drawn but never shown";
+  EndLoading(game);
+}
+
 }  // namespace
 }  // namespace brax
