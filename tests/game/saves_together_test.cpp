@@ -136,6 +136,25 @@ TEST(GamesTogether, TwoSavingAtOnceKeepTheirOwnMoneyAndBothStayOnTheBoard) {
   }
 }
 
+TEST(FailedSave, LeavesTheBoardAlone) {
+  GameFolder folder;
+  TwoRichPlayers(folder);
+  // A read-only file is never replaced, so ACE's Esc save fails.
+  std::filesystem::permissions(folder / "ACCOUNTS.DAT", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::group_read |
+                                                            std::filesystem::perms::others_read);
+  const auto before = folder.Bytes("ACCOUNTS.DAT");
+  const GameRun run = folder.Play(SaveAtOnce("ace"));
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.Last()["reason"], "declined") << run.trace;
+  EXPECT_NE(run.FindText("Brax could not write your money into his books!"), nullptr);
+  EXPECT_NE(run.FindText("Would you like to continue playing(Y/N)?"), nullptr);
+  // No board was written or shown for money the books do not hold.
+  EXPECT_FALSE(std::filesystem::exists(folder / "BraxHigh.dat"));
+  for (const Event* title : run.All("title")) EXPECT_NE((*title)["text"], "THE GOOD PLAYERS");
+  EXPECT_EQ(folder.Bytes("ACCOUNTS.DAT"), before);
+}
+
 // The two players' file, whole: its two slots, each player once, with money
 // as saved and at least the saves it had.
 void ExpectWholeAccounts(const Bytes& bytes, const std::set<std::string>& names,
