@@ -100,8 +100,12 @@ class Platform {
   // Takes the exclusive lock that `lock_path` stands for (created when
   // absent), waiting up to kLockWaitSeconds; nullptr when it cannot be had.
   virtual std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) = 0;
-  // Told as a save passes each step; only tests act on it.
+  // Told as a save passes each step; tests stop there, and the browser makes
+  // the replaced file lasting once it is renamed into place.
   virtual void SaveStepReached(SaveStep /*step*/) {}
+  // Called at every polling point, however busy the game is; a back end that
+  // must hand the thread back now and then (the browser's) does it here.
+  virtual void AtPollPoint() {}
   // A replay gives each Randomize the seed its recording saw, so that a timer
   // tick crossed while the game computes cannot change a deck. Each call uses
   // one up; nothing means the game's own clock reading stands.

@@ -44,6 +44,7 @@ class KeyRecorder : public Platform, public ScreenObserver {
     return inner_.LockFile(lock_path);
   }
   void SaveStepReached(SaveStep step) override { inner_.SaveStepReached(step); }
+  void AtPollPoint() override { inner_.AtPollPoint(); }
   std::optional<double> TakePinnedSeed() override { return inner_.TakePinnedSeed(); }
 
   void OnMode(int mode, int active, int visible) override;

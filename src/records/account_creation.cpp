@@ -18,11 +18,12 @@ void BlankRow(ScreenOps& screen, int row) {
   PrintAt(screen, row, 1, std::string(80, ' '), Ending::Stay);
 }
 
-// Reads a line at column 1 of a freshly blanked row.
-std::string ReadAtRow(ScreenOps& screen, int row) {
+// Reads a line at column 1 of a freshly blanked row. A new password is shown
+// as it is typed, so that the player can check it, but it is still secret.
+std::string ReadAtRow(ScreenOps& screen, int row, bool secret = false) {
   BlankRow(screen, row);
   screen.MoveCursor(row, 1);
-  return screen.ReadLine("", false, kFieldUnstorable);
+  return screen.ReadLine("", false, kFieldUnstorable, secret);
 }
 
 std::string AskNewName(ScreenOps& screen, int row) {
@@ -52,7 +53,7 @@ void SayNameTaken(ScreenOps& screen) {
 
 std::string AskNewPassword(ScreenOps& screen, int row) {
   for (;;) {
-    const std::string password = ReadAtRow(screen, row);
+    const std::string password = ReadAtRow(screen, row, /*secret=*/true);
     if (!password.empty() && password.size() <= kMaxPasswordLength) return password;
     screen.MoveCursor(row + 1, 1);
     Say(screen, "You must use at least one character and less then 8!");

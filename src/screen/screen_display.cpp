@@ -27,6 +27,8 @@ constexpr Palette kStandardColours{{
 
 }  // namespace
 
+const Palette& StandardColours() { return kStandardColours; }
+
 ScreenOps::ScreenOps(Platform& platform, std::filesystem::path directory)
     : platform_(platform), directory_(std::move(directory)), mode_(FindMode(0)) {
   pages_.Reset(1, 0, 0);
@@ -75,6 +77,7 @@ void ScreenOps::CopyPage(int source, int destination) {
     IllegalFunctionCall();
   pages_.Copy(source, destination);
   MarkDirty(destination);
+  if (observer_) observer_->OnCopyPage(source, destination);
 }
 
 void ScreenOps::SetPaletteEntry(int attribute, long colour) {

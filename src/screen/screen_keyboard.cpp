@@ -55,10 +55,13 @@ char ScreenOps::WaitKeyChar() {
   return static_cast<char>(key.code);
 }
 
-std::string ScreenOps::ReadLine(std::string_view prompt, bool masked, std::string_view refused) {
+std::string ScreenOps::ReadLine(std::string_view prompt, bool masked, std::string_view refused,
+                                bool secret) {
   // The second half of a special key read by an earlier question is no typing.
   pending_scan_.reset();
   PrintText(prompt, Ending::Stay);
+  secret = secret || masked;
+  if (observer_) observer_->OnLineStart(cursor_row_, cursor_column_, secret);
   std::string line;
   for (;;) {
     const auto c = static_cast<std::uint8_t>(WaitKeyChar());
@@ -85,6 +88,7 @@ std::string ScreenOps::ReadLine(std::string_view prompt, bool masked, std::strin
     FlushRun();
   }
   LineEnd();
+  if (observer_) observer_->OnLineEntered(line, secret);
   return line;
 }
 

@@ -64,12 +64,23 @@ struct Pen {
   int PixelY() const { return y >> 8; }
 };
 
-// Trace hooks: the headless runner records what the game shows through these.
+// The sixteen colours every mode starts with (and the character screen has).
+const Palette& StandardColours();
+
+// Trace hooks: the headless runner records what the game shows through these,
+// and the browser's text view keeps the screen's words for screen readers.
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
   virtual void OnMode(int /*mode*/, int /*active*/, int /*visible*/) {}
   virtual void OnClear(int /*page*/) {}
+  virtual void OnCopyPage(int /*source*/, int /*destination*/) {}
+  virtual void OnScrollUp(int /*page*/) {}  // a graphics page's text moved up a row
+  // ReadLine's typing starts at the cursor (after its prompt); its echo
+  // follows as text. `secret` is a password, shown or masked.
+  virtual void OnLineStart(int /*row*/, int /*column*/, bool /*secret*/) {}
+  // Enter ended the typed line.
+  virtual void OnLineEntered(std::string_view /*typed*/, bool /*secret*/) {}
   virtual void OnText(int /*page*/, int /*row*/, int /*column*/, int /*colour*/,
                       std::string_view /*text*/) {}
   virtual void OnTitle(std::string_view /*text*/, std::string_view /*prefix*/) {}
@@ -135,7 +146,10 @@ class ScreenOps {
   std::string ReadKey();
   char WaitKeyChar();
   // Keys in `refused` are passed over like control keys: nothing happens.
-  std::string ReadLine(std::string_view prompt, bool masked = false, std::string_view refused = {});
+  // `secret` marks a password that is echoed as typed (a masked line always
+  // is one), so that nothing reads it out.
+  std::string ReadLine(std::string_view prompt, bool masked = false, std::string_view refused = {},
+                       bool secret = false);
   void WaitForKey();
 
   // --- time, sound, random numbers, tick ---

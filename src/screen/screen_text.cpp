@@ -77,6 +77,7 @@ void ScreenOps::ScrollUp() {
   std::copy(page + row_bytes, page + page_bytes, page);
   std::fill(page + page_bytes - row_bytes, page + page_bytes, 0);
   MarkDirty(active_);
+  if (observer_) observer_->OnScrollUp(active_);
 }
 
 void ScreenOps::LineEnd() {

@@ -15,6 +15,7 @@ constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
 void ScreenOps::PollPoint() {
+  platform_.AtPollPoint();
   // A picture that has waited a whole frame for the game's next wait (a long
   // load, whose notice has no wait to be shown in) is shown here.
   if (dirty_) {
