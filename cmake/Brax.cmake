@@ -12,6 +12,10 @@ function(brax_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(BRAX_WEB)
+    # ProgramEnd unwinds to main as an exception; emscripten drops them unless asked.
+    target_compile_options(${target} PRIVATE -fexceptions)
+    target_link_options(${target} PRIVATE -fexceptions)
   elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     # What Debian asks of a packaged program: checked buffer functions and
     # relocations fixed before the program runs.
@@ -20,10 +24,18 @@ function(brax_options target)
   endif()
 endfunction()
 
-# brax_library(NAME folder DEPS ...): every .cpp directly in the folder.
+# brax_library(NAME folder [ONLY file.cpp ...] [EXCLUDE file.cpp ...] DEPS ...):
+# every .cpp directly in the folder, or just those named after ONLY.
 function(brax_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;ONLY;EXCLUDE" ${ARGN})
+  if(ARG_ONLY)
+    list(TRANSFORM ARG_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
