@@ -108,13 +108,19 @@
       bump('frames');
     },
     showConsole() { showPicture(false); },
+    // The game writes a character at a time; runs of one colour share a span.
     consoleText(text, colour) {
-      const run = document.createElement('span');
-      run.style.color = colour;
-      run.textContent = text;
-      consoleText.appendChild(run);
+      let run = consoleText.lastChild;
+      if (!run || run.nodeName !== 'SPAN' || run.dataset.colour !== colour) {
+        run = document.createElement('span');
+        run.dataset.colour = colour;
+        run.style.color = colour;
+        consoleText.appendChild(run);
+      }
+      run.textContent += text;
       showPicture(false);
     },
+    // The game itself ends a line at the 80th column, as the PC did.
     consoleLineEnd() { consoleText.appendChild(document.createTextNode('\n')); },
     takeKey() { return keys.length ? keys.shift() : -1; },
     setWait(kind) { body.dataset.wait = ['', 'key', 'time'][kind] || ''; },

@@ -86,6 +86,7 @@ int main() {
       reason = brax::EndReasonName(end.reason);
       detail = end.detail;
     }
+    platform.ShowLast(game.screen.Visible());
   } catch (const std::exception& failure) {
     detail = failure.what();
   }

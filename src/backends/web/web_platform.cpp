@@ -131,6 +131,14 @@ void WebPlatform::Present(const FrameView& frame) {
   RenderIfDue();
 }
 
+void WebPlatform::ShowLast(const FrameView& frame) {
+  if (!frame_.Matches(frame) || pending_) {
+    frame_.Assign(frame);
+    Render();
+  }
+  SayText();
+}
+
 void WebPlatform::TakeKeys(std::vector<Key>& keys) {
   for (int packed = brax_take_key(); packed >= 0; packed = brax_take_key()) {
     keys.push_back(Key{static_cast<std::uint8_t>(packed & 0xFF),

@@ -40,6 +40,10 @@ class WebPlatform : public Platform {
   void SaveStepReached(SaveStep step) override;
   void AtPollPoint() override;
 
+  // The program's last picture and words, shown at once: nothing waits after
+  // them to show them.
+  void ShowLast(const FrameView& frame);
+
   // The words on screen, for the page's live region: the game's observer.
   web::TextView& text_view() { return text_; }
 
