@@ -17,6 +17,7 @@
   let wake = null; // ends the game's current wait
   let audio = null;
   let sawKey = false;
+  let letGo = () => {}; // gives up the tab's hold on the game
 
   const setState = (state) => { body.dataset.state = state; };
   const bump = (name) => { body.dataset[name] = String(Number(body.dataset[name] || 0) + 1); };
@@ -183,6 +184,7 @@
           'The game stopped: ' + detail : 'The game has ended.';
       setState('ended');
       $('again').focus();
+      letGo(); // the saves are written: another tab may play now
     },
   };
 
@@ -204,10 +206,10 @@
     const takeOver = $('take-over');
     takeOver.disabled = true;
     navigator.locks.request(kLockName, () => {
-      $('elsewhere-hint').textContent = 'The other tab has closed the game.';
+      $('elsewhere-hint').textContent = 'The other tab has let go of the game.';
       takeOver.disabled = false;
       takeOver.focus();
-      return new Promise(() => {}); // held for the page's life
+      return new Promise((resolve) => { letGo = resolve; }); // held until the game ends
     });
     takeOver.addEventListener('click', () => {
       unlockAudio();
@@ -230,7 +232,7 @@
         return undefined;
       }
       load();
-      return new Promise(() => {}); // held for the page's life
+      return new Promise((resolve) => { letGo = resolve; }); // held until the game ends
     });
   }
 

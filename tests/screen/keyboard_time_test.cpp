@@ -239,5 +239,24 @@ TEST(Pacing, FramesKeepOneFixedInterval) {
   EXPECT_NEAR(platform.elapsed(), 51 * kFrameSeconds + 1, 1e-9);
 }
 
+// A back end that must hand the thread back now and then (the browser's) is
+// asked at every polling point, also through a long stretch without a wait.
+class PollCounting : public HeadlessPlatform {
+ public:
+  void AtPollPoint() override { ++polls; }
+  int polls = 0;
+};
+
+TEST(PollPoints, EveryOperationAsksTheBackEndEvenWithoutAWait) {
+  PollCounting platform;
+  ScreenOps screen(platform);
+  screen.SetScreen(12, 0, 0);
+  const int before = platform.polls;
+  for (int x = 0; x < 100; ++x) screen.PlotPixel(x, 10, 15);
+  screen.Random();
+  EXPECT_GE(platform.polls - before, 101);
+  EXPECT_EQ(platform.elapsed(), 0.0);  // no wait came in between
+}
+
 }  // namespace
 }  // namespace brax
