@@ -166,7 +166,11 @@
       tone.start(t);
       tone.stop(t + seconds);
     },
-    saveWritten(ok) { if (ok) bump('saves'); },
+    saveWritten(ok) {
+      if (ok) bump('saves');
+      else $('storage-trouble').hidden = false;
+    },
+    storageTrouble() { $('storage-trouble').hidden = false; },
     withheld() { return params.get('withhold') || ''; },
     dataMade(ms) { window.braxDataMilliseconds = ms; },
     started(icon, size) {

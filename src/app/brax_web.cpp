@@ -23,12 +23,22 @@
 EM_ASYNC_JS(int, brax_mount_saves, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdirTree(path);
+  // Without IndexedDB (some private windows) IDBFS would stop the program:
+  // the saves then stay in memory, and the page says so.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    console.error("Brax's BlackJack: this browser has no IndexedDB for the saved games");
+    BraxPage.storageTrouble();
+    return 0;
+  }
   FS.mount(IDBFS, {}, path);
   if (navigator.storage && navigator.storage.persist) {
     navigator.storage.persist().catch(() => {});
   }
   return await new Promise((resolve) => FS.syncfs(true, (error) => {
-    if (error) console.error("Brax's BlackJack: the saved games cannot be read:", error);
+    if (error) {
+      console.error("Brax's BlackJack: the saved games cannot be read:", error);
+      BraxPage.storageTrouble();
+    }
     resolve(error ? 0 : 1);
   }));
 });

@@ -49,6 +49,11 @@ EM_JS(void, brax_local_now, (int* date, double* seconds), {
 EM_ASYNC_JS(void, brax_wait, (double ms), { await BraxPage.wait(ms); });
 EM_ASYNC_JS(void, brax_yield, (), { await BraxPage.yieldToPage(); });
 EM_ASYNC_JS(int, brax_sync_saves, (), {
+  // Saves kept in memory alone (no IndexedDB) have nowhere to go.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    BraxPage.saveWritten(false);
+    return 0;
+  }
   const ok = await new Promise((resolve) => FS.syncfs(false, (error) => {
     if (error) console.error("Brax's BlackJack: the save did not reach the browser's storage:", error);
     resolve(!error);
