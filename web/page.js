@@ -51,6 +51,28 @@
     });
   }
 
+  // "Whole pixels": every pixel of the mode the same block of device pixels,
+  // as the window's whole scaling; otherwise the largest 4:3 box. The choice
+  // is remembered by the browser.
+  let whole = false;
+  try { whole = localStorage.getItem('brax-scaling') === 'whole'; } catch (e) { /* no storage */ }
+  function fitScreen() {
+    $('whole').setAttribute('aria-pressed', String(whole));
+    const fit = whole && window.BraxPage.wholeFit;
+    const ratio = window.devicePixelRatio || 1;
+    const size = fit && fit(canvas.width, canvas.height, Math.floor(innerWidth * ratio),
+                            Math.floor(innerHeight * ratio));
+    canvas.style.width = size ? size[0] / ratio + 'px' : '';
+    canvas.style.height = size ? size[1] / ratio + 'px' : '';
+  }
+  window.addEventListener('resize', fitScreen);
+  $('whole').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    whole = !whole;
+    try { localStorage.setItem('brax-scaling', whole ? 'whole' : 'sharp'); } catch (e) { /* no storage */ }
+    fitScreen();
+  });
+
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
@@ -102,6 +124,7 @@
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
+        fitScreen();
       }
       const data = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
       context.putImageData(new ImageData(data, width, height), 0, 0);
@@ -179,6 +202,7 @@
       drawn.getContext('2d').putImageData(
           new ImageData(new Uint8ClampedArray(icon), size, size), 0, 0);
       document.querySelector('link[rel="icon"]').href = drawn.toDataURL('image/png');
+      fitScreen();
       setState('running');
     },
     ended(reason, detail) {
@@ -240,6 +264,7 @@
     });
   }
 
+  fitScreen();
   $('gate').addEventListener('click', start, {once: true});
   $('again').addEventListener('click', () => location.reload());
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches && !sawKey) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "backends/sdl/beep_tone.hpp"
 #include "backends/sdl/cp437.hpp"
+#include "backends/sdl/scaling.hpp"
 #include "backends/web/browser_keys.hpp"
 #include "screen/screen_ops.hpp"
 
@@ -25,6 +27,14 @@ EM_JS(void, brax_bind_keys, (char* buffer, int size), {
   BraxPage.keyFor = (name, held) => {
     stringToUTF8(name, buffer, size);
     return _brax_key_for(buffer, held);
+  };
+});
+// Whole-pixel scaling as the window does it: the picture's size in device
+// pixels for a source of sw x sh in an output of ow x oh, or null.
+EM_JS(void, brax_bind_scaling, (int* size), {
+  BraxPage.wholeFit = (sw, sh, ow, oh) => {
+    if (!_brax_whole_fit(sw, sh, ow, oh, size)) return null;
+    return [HEAP32[size >> 2], HEAP32[(size >> 2) + 1]];
   };
 });
 EM_JS(int, brax_take_key, (), { return BraxPage.takeKey(); });
@@ -87,7 +97,10 @@ std::string CssColour(int colour) {
 
 }  // namespace
 
-WebPlatform::WebPlatform() { brax_bind_keys(key_name_.data(), static_cast<int>(key_name_.size())); }
+WebPlatform::WebPlatform() {
+  brax_bind_keys(key_name_.data(), static_cast<int>(key_name_.size()));
+  brax_bind_scaling(whole_size_.data());
+}
 
 double WebPlatform::Now() { return emscripten_get_now() / 1000.0; }
 
@@ -226,4 +239,15 @@ void WebPlatform::SaveStepReached(SaveStep step) {
 extern "C" EMSCRIPTEN_KEEPALIVE int brax_key_for(const char* name, int modifiers) {
   const brax::web::Modifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
   return brax::web::PackBrowserKey(brax::web::KeyForBrowserKey(name ? name : "", held));
+}
+
+// The page's "Whole pixels" choice: the size of the picture in device pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE int brax_whole_fit(int source_width, int source_height,
+                                                   int output_width, int output_height, int* size) {
+  const std::optional<brax::sdl::WholeFit> fit =
+      brax::sdl::WholeScale({source_width, source_height}, {output_width, output_height});
+  if (!fit) return 0;
+  size[0] = fit->rect.width;
+  size[1] = fit->rect.height;
+  return 1;
 }

@@ -62,6 +62,7 @@ class WebPlatform : public Platform {
   double last_yield_ = 0;
   web::TextView text_;
   std::array<char, 64> key_name_{};  // where the page puts a key's name
+  std::array<int, 2> whole_size_{};  // where the page gets a whole-pixel size
 };
 
 }  // namespace brax
