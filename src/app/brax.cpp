@@ -3,13 +3,16 @@
 // folders only decide where its files are and how the window looks.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "backends/sdl/first_frame_stamp.hpp"
 #include "backends/sdl/sdl_platform.hpp"
 #include "flow/visit.hpp"
 #include "game/game.hpp"
@@ -49,7 +52,14 @@ int Run(const brax::CommandLine& line) {
   }
   const brax::Settings settings = brax::WithCommandLine(read.settings, line);
 
-  brax::SdlPlatform platform(brax::SdlOptions{settings, places.saves});
+  brax::SdlOptions options;
+  options.settings = settings;
+  options.screenshot_fallback = places.saves;
+  // For measuring the start (bench/compare_window.sh).
+  if (const char* stamp = std::getenv(brax::sdl::kFirstFrameStampVariable)) {
+    options.first_frame_stamp = stamp;
+  }
+  brax::SdlPlatform platform(std::move(options));
   std::optional<brax::KeyRecorder> recorder;
   if (line.record) {
     recorder.emplace(platform, recording,

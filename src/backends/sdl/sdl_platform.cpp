@@ -16,6 +16,7 @@
 #include "backends/sdl/beep_player.hpp"
 #include "backends/sdl/console_text.hpp"
 #include "backends/sdl/cp437.hpp"
+#include "backends/sdl/first_frame_stamp.hpp"
 #include "backends/sdl/frame_colours.hpp"
 #include "backends/sdl/key_map.hpp"
 #include "backends/sdl/screenshot.hpp"
@@ -173,6 +174,7 @@ struct SdlPlatform::Impl {
   sdl::VideoOutput video;
   sdl::FrameCopy frame;
   bool pending = false;  // the window shows something older than `frame`
+  bool stamped = false;  // the first frame's time is written
   double last_present = -kPresentInterval;
   Uint64 start = SDL_GetPerformanceCounter();
   double counter_seconds = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -202,9 +204,16 @@ struct SdlPlatform::Impl {
   }
 
   void RenderNow() {
-    video.Show(frame.View());
+    const bool shown = video.Show(frame.View());
     last_present = Now();
     pending = false;
+    if (shown && !stamped && !options.first_frame_stamp.empty()) {
+      stamped = true;
+      if (!sdl::WriteFirstFrameStamp(options.first_frame_stamp)) {
+        std::fprintf(stderr, "brax: could not write the first frame's time to %s\n",
+                     options.first_frame_stamp.c_str());
+      }
+    }
   }
 
   // Nothing is drawn into a minimised window; it is redrawn when restored.

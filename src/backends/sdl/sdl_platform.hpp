@@ -16,6 +16,9 @@ struct SdlOptions {
   Settings settings;  // how the window opens, and whether it beeps
   // Where screenshots go when the desktop names no pictures folder.
   std::filesystem::path screenshot_fallback = ".";
+  // Where to stamp the time of the first frame shown (see
+  // first_frame_stamp.hpp); nowhere when empty.
+  std::string first_frame_stamp;
 };
 
 // The game's platform on SDL2: a window that opens at the first graphics

@@ -229,10 +229,10 @@ bool VideoOutput::EnsureTexture(SDL_Texture*& texture, int& width, int& height, 
   return texture != nullptr;
 }
 
-void VideoOutput::Show(const FrameView& frame) {
-  if (!renderer_ || !CanShow()) return;
+bool VideoOutput::Show(const FrameView& frame) {
+  if (!renderer_ || !CanShow()) return false;
   Size output{};
-  if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) return;
+  if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) return false;
   const bool picture = frame.mode != 0 && frame.pixels && frame.width > 0 && frame.height > 0;
   SDL_Texture* shown = nullptr;
   Rect rect = LetterboxRect(output);
@@ -265,6 +265,7 @@ void VideoOutput::Show(const FrameView& frame) {
     SDL_RenderCopy(renderer_, shown, nullptr, &dest);
   }
   SDL_RenderPresent(renderer_);
+  return true;
 }
 
 void VideoOutput::ToggleFullscreen() {

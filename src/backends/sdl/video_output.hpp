@@ -58,7 +58,8 @@ class VideoOutput {
   bool CanShow() const;
   // Opens the window; false (with the reason in `error`) when it cannot.
   bool Open(std::string& error);
-  void Show(const FrameView& frame);
+  // False when nothing was presented (no renderer, or nothing to be seen).
+  bool Show(const FrameView& frame);
   void ToggleFullscreen();
   // After any window event: keeps the windowed size and place, and the
   // pointer hidden in full screen only.
