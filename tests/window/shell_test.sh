@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window's side of the installed game, in real windows under Xvfb:
 #   shell_test.sh CASE BRAX BRAX_SCRIPT BRAX_MKDATA
-# CASE: settings, printscreen, nodisplay, nosound, firstwindow, minimised.
+# CASE: settings, printscreen, nodisplay, nosound, firstwindow, minimised, renderer.
 set -euo pipefail
 case_name=$1
 brax=$(realpath "$2") runner=$(realpath "$3") mkdata=$(realpath "$4")
@@ -207,6 +207,45 @@ test_minimised() {
   [ $(( restored * 3 )) -ge "$shown" ] || { echo "it does not draw after restoring"; return 1; }
   awk -v v="$lit" 'BEGIN { exit !(v > 0.001) }' || { echo "restored window is black"; return 1; }
   end_game
+}
+
+# On Xvfb, whose OpenGL can only be a software one, the window draws with
+# SDL's software renderer and never loads OpenGL; at twice the mode's size it
+# shows the runner's very pixels, each a 2 x 2 block.
+test_renderer() {
+  need Xvfb xdotool xwininfo import convert compare
+  start_display 1280x1024
+  new_game
+  # Seen when asked for, so that its absence below means something.
+  SDL_RENDER_DRIVER=opengl start_game
+  game_window
+  local gl_libs='libGLX|libGL\.so|libEGL|_dri\.so|libgallium'
+  grep -Eq "$gl_libs" "/proc/$game_pid/maps" || { echo "OpenGL not seen when asked for"; return 1; }
+  end_game
+  rm "$settings"  # centred again, all of it on the screen
+
+  start_game --window=1280x960
+  game_window
+  wait_geometry "$window" '1280x960+*' || return 1
+  local loaded
+  loaded=$(grep -Eo "[^/]*($gl_libs)[^ ]*" "/proc/$game_pid/maps" | sort -u | tr '\n' ' ' || true)
+  echo "OpenGL libraries loaded: ${loaded:-none}"
+  [ -z "$loaded" ] || return 1
+  sleep 1.5
+  xdotool key Return                  # the warning text, mode 12
+  sleep 1.5
+  import -window "$window" "$work/window.png"
+  end_game
+
+  mkdir "$work/runner"
+  cp "$work/game"/* "$work/runner/"
+  printf 'key Enter\nwait 1\nshot warning\n' >"$work/script.txt"
+  "$runner" --dir "$work/runner" --shots "$work/runner" "$work/script.txt"
+  convert "$work/runner/warning.png" -sample 200% "$work/runner/twice.png"
+  local differ
+  differ=$(compare -metric AE "$work/window.png" "$work/runner/twice.png" null: 2>&1 || true)
+  echo "pixels that differ from the runner's picture at twice its size: $differ"
+  [ "$differ" = 0 ] || return 1
 }
 
 "test_$case_name"

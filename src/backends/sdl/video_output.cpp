@@ -5,6 +5,7 @@
 
 #include "backends/sdl/frame_colours.hpp"
 #include "backends/sdl/quiet_stderr.hpp"
+#include "backends/sdl/renderer_choice.hpp"
 #include "backends/sdl/scaling.hpp"
 
 namespace brax::sdl {
@@ -23,11 +24,34 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
   const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!get_string) return false;
   const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
-  if (!name) return false;
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (SDL_strstr(name, soft)) return true;
+  return name && IsSoftwareGlName(name);
+}
+
+// Straight into the window's own frame buffer, not through OpenGL.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  const RendererPlan plan = PlanRenderer(FactsFor(window));
+  if (plan == RendererPlan::Software) return CreateSoftwareRenderer(window);
+  // Vsync keeps the picture whole; presents are also capped at the display's
+  // rate by the caller, so a present rarely waits for it.
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer && plan == RendererPlan::Probe && IsSoftwareOpenGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = CreateSoftwareRenderer(window);
   }
-  return false;
+  return renderer;
+}
+
+// The software renderer copies a texture in the window's own format without
+// converting it.
+Uint32 CopyFormat(SDL_Window* window) {
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  return format == SDL_PIXELFORMAT_RGB888 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
 }
 
 Size UsableDisplaySize(int display) {
@@ -132,15 +156,7 @@ bool VideoOutput::Open(std::string& error) {
   }
   state_.size = size;
   if (!SDL_WINDOWPOS_ISCENTERED(x)) state_.position = Point{x, y};
-  // Vsync keeps the picture whole; presents are also capped at the display's
-  // rate by the caller, so a present rarely waits for it.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsSoftwareOpenGl(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    // Straight into the window's own frame buffer, not through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  renderer_ = CreateRenderer(window_);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -152,9 +168,11 @@ bool VideoOutput::Open(std::string& error) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     max_texture_width_ = info.max_texture_width;
     max_texture_height_ = info.max_texture_height;
   }
+  copy_format_ = CopyFormat(window_);
   // After the renderer: choosing it may make the window anew, and the new
   // one has lost its hints.
   SDL_SetWindowMinimumSize(window_, kSmallestWindow.width, kSmallestWindow.height);
@@ -214,18 +232,24 @@ WindowState VideoOutput::State() {
 void VideoOutput::DropTextures() {
   if (source_) SDL_DestroyTexture(source_);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
-  source_ = prescaled_ = nullptr;
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  source_ = prescaled_ = scaled_ = nullptr;
   source_width_ = source_height_ = prescaled_width_ = prescaled_height_ = 0;
+  scaled_width_ = scaled_height_ = 0;
 }
 
 bool VideoOutput::EnsureTexture(SDL_Texture*& texture, int& width, int& height, int want_width,
-                                int want_height, int access, SDL_ScaleMode scale) {
+                                int want_height, int access, SDL_ScaleMode scale, Uint32 format) {
   if (texture && width == want_width && height == want_height) return true;
   if (texture) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, want_width, want_height);
+  texture = SDL_CreateTexture(renderer_, format, access, want_width, want_height);
   width = texture ? want_width : 0;
   height = texture ? want_height : 0;
-  if (texture) SDL_SetTextureScaleMode(texture, scale);
+  if (texture) {
+    SDL_SetTextureScaleMode(texture, scale);
+    // The picture is opaque: copied, never blended.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  }
   return texture != nullptr;
 }
 
@@ -239,8 +263,11 @@ bool VideoOutput::Show(const FrameView& frame) {
   std::optional<WholeFit> whole;
   if (options_.whole && picture) whole = WholeScale({frame.width, frame.height}, output);
   if (whole) rect = whole->rect;
-  if (picture && EnsureTexture(source_, source_width_, source_height_, frame.width, frame.height,
-                               SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
+  if (picture && software_) {
+    shown = ScaleOnce(frame, rect, whole ? &whole->factors : nullptr);
+  } else if (picture && EnsureTexture(source_, source_width_, source_height_, frame.width,
+                                      frame.height, SDL_TEXTUREACCESS_STREAMING,
+                                      SDL_ScaleModeNearest, SDL_PIXELFORMAT_ARGB8888)) {
     FrameToArgb(frame, argb_);
     SDL_UpdateTexture(source_, nullptr, argb_.data(), frame.width * 4);
     shown = source_;
@@ -251,21 +278,42 @@ bool VideoOutput::Show(const FrameView& frame) {
                                              {max_texture_width_, max_texture_height_});
     if (targets_ &&
         EnsureTexture(prescaled_, prescaled_width_, prescaled_height_, frame.width * p.x,
-                      frame.height * p.y, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
+                      frame.height * p.y, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear,
+                      SDL_PIXELFORMAT_ARGB8888) &&
         SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
       SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
       shown = prescaled_;
     }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // An opaque picture over all of the window leaves nothing to clear.
+  if (!shown || rect != Rect{0, 0, output.width, output.height}) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   if (shown) {
     const SDL_Rect dest{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(renderer_, shown, nullptr, &dest);
   }
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+SDL_Texture* VideoOutput::ScaleOnce(const FrameView& frame, const Rect& rect,
+                                    const Prescale* whole) {
+  const Size size{rect.width, rect.height};
+  const Prescale factors = whole ? *whole : PrescaleFactors({frame.width, frame.height}, size, {});
+  if (!EnsureTexture(scaled_, scaled_width_, scaled_height_, size.width, size.height,
+                     SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, copy_format_)) {
+    return nullptr;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) != 0) return nullptr;
+  scaler_.Scale(frame, factors, size, static_cast<std::uint32_t*>(pixels),
+                pitch / static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UnlockTexture(scaled_);
+  return scaled_;
 }
 
 void VideoOutput::ToggleFullscreen() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/sdl/scaling.hpp"
+#include "backends/sdl/sharp_scale.hpp"
 #include "platform/platform.hpp"
 
 namespace brax::sdl {
@@ -45,7 +46,9 @@ bool StartVideo(std::string& error);
 // The game's window: each frame is coloured into a texture of its own size,
 // enlarged by whole numbers into a second texture (nearest), and that one is
 // smoothly scaled into the largest 4:3 rectangle of the window, black around;
-// with whole scaling the enlarged texture is shown as it is.
+// with whole scaling the enlarged texture is shown as it is. On the software
+// renderer the same picture is made in one pass on the processor
+// (SharpScaler) and copied into the window unscaled.
 class VideoOutput {
  public:
   explicit VideoOutput(WindowOptions options) : options_(std::move(options)) {}
@@ -71,7 +74,10 @@ class VideoOutput {
 
  private:
   bool EnsureTexture(SDL_Texture*& texture, int& width, int& height, int want_width,
-                     int want_height, int access, SDL_ScaleMode scale);
+                     int want_height, int access, SDL_ScaleMode scale, Uint32 format);
+  // The software renderer's frame: coloured and scaled in one pass into a
+  // texture of the picture's size on screen, which is then copied as it is.
+  SDL_Texture* ScaleOnce(const FrameView& frame, const Rect& rect, const Prescale* whole);
   void PlaceWindow(Size& size, int& x, int& y) const;
 
   WindowOptions options_;
@@ -80,12 +86,17 @@ class VideoOutput {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool targets_ = false;
+  bool software_ = false;
+  Uint32 copy_format_ = SDL_PIXELFORMAT_ARGB8888;
   int max_texture_width_ = 0, max_texture_height_ = 0;
   SDL_Texture* source_ = nullptr;
   int source_width_ = 0, source_height_ = 0;
   SDL_Texture* prescaled_ = nullptr;
   int prescaled_width_ = 0, prescaled_height_ = 0;
   std::vector<std::uint32_t> argb_;
+  SDL_Texture* scaled_ = nullptr;
+  int scaled_width_ = 0, scaled_height_ = 0;
+  SharpScaler scaler_;
 };
 
 }  // namespace brax::sdl

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/sdl/scaling.hpp"
+#include "platform/platform.hpp"
+
+namespace brax::sdl {
+
+// Where one pixel of the shown picture takes its colour from along one axis:
+// source pixel `from`, mixed with `weight`/256 of pixel `to`.
+struct Tap {
+  int from = 0, to = 0;
+  int weight = 0;  // 0..255; 0 is `from` alone
+  bool operator==(const Tap&) const = default;
+};
+
+// The taps for `shown` pixels made from `source` pixels enlarged by the whole
+// number `factor` and then resampled bilinearly, as a graphics card samples
+// a texture (pixel centres, 1/256 steps, edges clamped). At a whole-number
+// scale every tap is a single source pixel.
+std::vector<Tap> SharpTaps(int source, int factor, int shown);
+
+// The frame coloured and scaled in one pass into `out` (`shown` pixels,
+// `pitch` words a row, 0xAARRGGBB): the picture the renderer's two passes
+// (whole-number enlargement, then smooth scaling) would give, for the
+// software renderer, where those passes cost more than the rest of a frame.
+class SharpScaler {
+ public:
+  void Scale(const FrameView& frame, Prescale factors, Size shown, std::uint32_t* out, int pitch);
+
+ private:
+  const std::uint32_t* SourceRow(const FrameView& frame, int row, int slot);
+
+  Size source_{}, shown_{};
+  Prescale factors_{};
+  std::vector<Tap> columns_, rows_;
+  std::vector<std::uint32_t> lines_[2];  // two source rows, coloured and widened
+  int line_row_[2] = {-1, -1};
+  std::uint32_t colours_[16] = {};
+};
+
+}  // namespace brax::sdl

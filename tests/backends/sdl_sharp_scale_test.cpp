@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "backends/sdl/frame_colours.hpp"
+#include "backends/sdl/sharp_scale.hpp"
+
+namespace brax::sdl {
+namespace {
+
+struct WholeCase {
+  int source, factor, shown;
+};
+
+TEST(SharpTaps, AtWholeNumberScalesEachPixelIsOneSourcePixel) {
+  for (const WholeCase& c : {WholeCase{320, 3, 960}, WholeCase{640, 2, 1280},
+                             WholeCase{200, 4, 800}, WholeCase{640, 1, 640}}) {
+    const std::vector<Tap> taps = SharpTaps(c.source, c.factor, c.shown);
+    ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.shown));
+    for (int i = 0; i < c.shown; ++i) {
+      ASSERT_EQ(taps[i], (Tap{i / c.factor, i / c.factor, 0}))
+          << c.source << " x" << c.factor << ", pixel " << i;
+    }
+  }
+}
+
+TEST(SharpTaps, AtOneAndAHalfEveryThirdPixelMixesTwoHalves) {
+  // 640 enlarged twice, shrunk to 960: crisp pixels with one soft column
+  // between each pair, never a column that is wider than the others.
+  const std::vector<Tap> taps = SharpTaps(640, 2, 960);
+  for (int i = 0; i < 960; i += 3) {
+    const int p = i / 3 * 2;
+    ASSERT_EQ(taps[i], (Tap{p, p, 0})) << i;
+    ASSERT_EQ(taps[i + 1], (Tap{p, p + 1, 128})) << i + 1;
+    ASSERT_EQ(taps[i + 2], (Tap{p + 1, p + 1, 0})) << i + 2;
+  }
+}
+
+TEST(SharpTaps, NeverReachPastTheSource) {
+  for (const WholeCase& c : {WholeCase{200, 4, 720}, WholeCase{200, 3, 599}, WholeCase{320, 1, 241},
+                             WholeCase{640, 2, 961}}) {
+    const std::vector<Tap> taps = SharpTaps(c.source, c.factor, c.shown);
+    EXPECT_EQ(taps.front().from, 0);
+    EXPECT_EQ(taps.back().to, c.source - 1);
+    for (const Tap& t : taps) {
+      ASSERT_TRUE(t.from >= 0 && t.to < c.source && (t.to == t.from || t.to == t.from + 1))
+          << t.from << " " << t.to;
+      ASSERT_TRUE(t.weight >= 0 && t.weight < 256 && (t.weight == 0) == (t.to == t.from));
+    }
+  }
+}
+
+struct Picture {
+  int width, height;
+  std::vector<std::uint8_t> pixels;
+  Palette palette{};
+  FrameView View() const { return FrameView{7, width, height, pixels.data(), &palette}; }
+};
+
+Picture RandomPicture(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+  for (auto& pixel : p.pixels) pixel = static_cast<std::uint8_t>(random() % 16);
+  for (auto& c : p.palette) {
+    c = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64),
+         static_cast<std::uint8_t>(random() % 64)};
+  }
+  return p;
+}
+
+// What the graphics card does in two passes: the frame enlarged by whole
+// numbers into a texture, then that sampled bilinearly at each shown pixel's
+// centre.
+std::vector<std::uint32_t> TwoPasses(const Picture& p, Prescale f, Size shown) {
+  const std::array<std::uint32_t, 16> colours = PaletteToArgb(p.palette);
+  const int tw = p.width * f.x, th = p.height * f.y;
+  const auto texel = [&](int x, int y) {
+    x = std::clamp(x, 0, tw - 1);
+    y = std::clamp(y, 0, th - 1);
+    return colours[p.pixels[static_cast<std::size_t>(y / f.y) * p.width + x / f.x]];
+  };
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < shown.height; ++y) {
+    const long long v = std::max(0LL, (2LL * y + 1) * th * 128 / shown.height - 128);
+    for (int x = 0; x < shown.width; ++x) {
+      const long long u = std::max(0LL, (2LL * x + 1) * tw * 128 / shown.width - 128);
+      const int x0 = static_cast<int>(u >> 8), y0 = static_cast<int>(v >> 8);
+      const int wx = static_cast<int>(u & 255), wy = static_cast<int>(v & 255);
+      std::uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const auto c = [&](int dx, int dy) { return (texel(x0 + dx, y0 + dy) >> shift) & 255; };
+        const int top = c(0, 0) * (256 - wx) + c(1, 0) * wx;
+        const int bottom = c(0, 1) * (256 - wx) + c(1, 1) * wx;
+        mixed |= static_cast<std::uint32_t>((top * (256 - wy) + bottom * wy) >> 16) << shift;
+      }
+      out.push_back(mixed);
+    }
+  }
+  return out;
+}
+
+struct ScaleCase {
+  int width, height;
+  Prescale factors;
+  Size shown;
+};
+
+TEST(SharpScaler, GivesTheTwoPassPictureInOne) {
+  SharpScaler scaler;  // one scaler for all, as the window keeps one
+  for (const ScaleCase& c : {ScaleCase{5, 4, {2, 3}, {7, 9}}, ScaleCase{8, 5, {3, 4}, {24, 18}},
+                             ScaleCase{6, 6, {1, 1}, {5, 4}}, ScaleCase{7, 3, {2, 2}, {14, 6}}}) {
+    const Picture p =
+        RandomPicture(c.width, c.height, static_cast<unsigned>(c.width * 31 + c.height));
+    const std::vector<std::uint32_t> expected = TwoPasses(p, c.factors, c.shown);
+    const int pitch = c.shown.width + 3;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * c.shown.height, 0x12345678u);
+    scaler.Scale(p.View(), c.factors, c.shown, out.data(), pitch);
+    for (int y = 0; y < c.shown.height; ++y) {
+      for (int x = 0; x < c.shown.width; ++x) {
+        const std::uint32_t got = out[static_cast<std::size_t>(y) * pitch + x];
+        const std::uint32_t want = expected[static_cast<std::size_t>(y) * c.shown.width + x];
+        // Mixing one way and then the other rounds each step: one level apart at most.
+        for (int shift = 0; shift < 32; shift += 8) {
+          ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 255) -
+                             static_cast<int>((want >> shift) & 255)),
+                    1)
+              << c.width << "x" << c.height << " to " << c.shown.width << "x" << c.shown.height
+              << " at " << x << "," << y << std::hex << ": " << got << " for " << want;
+        }
+      }
+      for (int x = c.shown.width; x < pitch; ++x) {
+        ASSERT_EQ(out[static_cast<std::size_t>(y) * pitch + x], 0x12345678u) << "past the row";
+      }
+    }
+  }
+}
+
+TEST(SharpScaler, AWholeNumberScaleShowsThePaletteColoursExactly) {
+  const Picture p = RandomPicture(4, 3, 7);
+  const std::array<std::uint32_t, 16> colours = PaletteToArgb(p.palette);
+  SharpScaler scaler;
+  std::vector<std::uint32_t> out(12 * 12);
+  scaler.Scale(p.View(), {3, 4}, {12, 12}, out.data(), 12);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      ASSERT_EQ(out[y * 12 + x], colours[p.pixels[(y / 4) * 4 + x / 3]]) << x << "," << y;
+    }
+  }
+  // A new palette on the same pixels is a new picture.
+  Picture dark = p;
+  dark.palette = Palette{};
+  scaler.Scale(dark.View(), {3, 4}, {12, 12}, out.data(), 12);
+  EXPECT_TRUE(
+      std::all_of(out.begin(), out.end(), [](std::uint32_t c) { return c == 0xFF000000u; }));
+}
+
+}  // namespace
+}  // namespace brax::sdl
