@@ -112,7 +112,9 @@ struct ScaleCase {
 TEST(SharpScaler, GivesTheTwoPassPictureInOne) {
   SharpScaler scaler;  // one scaler for all, as the window keeps one
   for (const ScaleCase& c : {ScaleCase{5, 4, {2, 3}, {7, 9}}, ScaleCase{8, 5, {3, 4}, {24, 18}},
-                             ScaleCase{6, 6, {1, 1}, {5, 4}}, ScaleCase{7, 3, {2, 2}, {14, 6}}}) {
+                             ScaleCase{6, 6, {1, 1}, {5, 4}}, ScaleCase{7, 3, {2, 2}, {14, 6}},
+                             // more weights than the scaler keeps tables for
+                             ScaleCase{97, 2, {1, 1}, {61, 2}}}) {
     const Picture p =
         RandomPicture(c.width, c.height, static_cast<unsigned>(c.width * 31 + c.height));
     const std::vector<std::uint32_t> expected = TwoPasses(p, c.factors, c.shown);

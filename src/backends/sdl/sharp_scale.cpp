@@ -17,6 +17,13 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
   return 0xFF000000u | red_blue | green;
 }
 
+// Apart, so that the compiler knows the rows do not overlap and mixes several
+// pixels at once.
+void MixRows(std::uint32_t* __restrict out, const std::uint32_t* __restrict a,
+             const std::uint32_t* __restrict b, int count, int weight) {
+  for (int x = 0; x < count; ++x) out[x] = Mix(a[x], b[x], weight);
+}
+
 }  // namespace
 
 std::vector<Tap> SharpTaps(int source, int factor, int shown) {
@@ -46,8 +53,15 @@ const std::uint32_t* SharpScaler::SourceRow(const FrameView& frame, int row, int
   const std::uint8_t* pixels = frame.pixels + static_cast<std::size_t>(row) * frame.width;
   for (std::size_t x = 0; x < columns_.size(); ++x) {
     const Tap& tap = columns_[x];
-    const std::uint32_t from = colours_[pixels[tap.from] & 15u];
-    line[x] = tap.weight == 0 ? from : Mix(from, colours_[pixels[tap.to] & 15u], tap.weight);
+    const unsigned from = pixels[tap.from] & 15u;
+    const int table = column_table_[x];
+    if (tap.weight == 0) {
+      line[x] = colours_[from];
+    } else if (table >= 0) {
+      line[x] = tables_[static_cast<std::size_t>(table) * 256 + from * 16 + (pixels[tap.to] & 15u)];
+    } else {
+      line[x] = Mix(colours_[from], colours_[pixels[tap.to] & 15u], tap.weight);
+    }
   }
   line_row_[slot] = row;
   return line.data();
@@ -66,10 +80,31 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
     factors_ = factors;
     columns_ = SharpTaps(source.width, factors.x, shown.width);
     rows_ = SharpTaps(source.height, factors.y, shown.height);
+    // A whole-number ratio of sizes has few weights; more than a few, and
+    // the tables would cost more than they save.
+    constexpr std::size_t kMostTables = 16;
+    table_weights_.clear();
+    column_table_.assign(columns_.size(), -1);
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+      const int weight = columns_[x].weight;
+      if (weight == 0) continue;
+      auto at = std::find(table_weights_.begin(), table_weights_.end(), weight);
+      if (at == table_weights_.end()) {
+        if (table_weights_.size() == kMostTables) continue;
+        at = table_weights_.insert(at, weight);
+      }
+      column_table_[x] = static_cast<int>(at - table_weights_.begin());
+    }
   }
   const std::array<std::uint32_t, 16> colours =
       PaletteToArgb(frame.palette ? *frame.palette : Palette{});
   std::copy(colours.begin(), colours.end(), colours_);
+  tables_.resize(table_weights_.size() * 256);
+  for (std::size_t t = 0; t < table_weights_.size(); ++t) {
+    for (unsigned pair = 0; pair < 256; ++pair) {
+      tables_[t * 256 + pair] = Mix(colours_[pair >> 4], colours_[pair & 15u], table_weights_[t]);
+    }
+  }
   line_row_[0] = line_row_[1] = -1;  // a new frame
   const std::size_t bytes = static_cast<std::size_t>(shown.width) * sizeof(std::uint32_t);
   for (int y = 0; y < shown.height; ++y) {
@@ -83,7 +118,7 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
       continue;
     }
     const std::uint32_t* to = SourceRow(frame, tap.to, 1 - slot_from);
-    for (int x = 0; x < shown.width; ++x) row[x] = Mix(from[x], to[x], tap.weight);
+    MixRows(row, from, to, shown.width, tap.weight);
   }
 }
 

@@ -36,6 +36,11 @@ class SharpScaler {
   Size source_{}, shown_{};
   Prescale factors_{};
   std::vector<Tap> columns_, rows_;
+  // Each column's mix of two colours comes from a table made for its weight
+  // (-1: one colour, or no table: too many weights), 256 pairs a table.
+  std::vector<int> column_table_;
+  std::vector<int> table_weights_;
+  std::vector<std::uint32_t> tables_;
   std::vector<std::uint32_t> lines_[2];  // two source rows, coloured and widened
   int line_row_[2] = {-1, -1};
   std::uint32_t colours_[16] = {};
