@@ -1,0 +1,417 @@
+// The page in headless Chromium: a whole visit from the gate to the end, the
+// saves across a reload, a closed tab and a second tab, the screens that do not
+// depend on the shuffle against brax-script's pictures of them, the live
+// region, and a missing data file.
+//
+//   BRAX_PAGE_DIR=<folder scripts/play-web --build-only printed> BRAX_BUILD=<native build> \
+//     node --test tests/browser/
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import {
+  atKeyWait, compareCanvas, launchBrowser, runBraxScript, screenAtShot, startServer, status,
+  waitUntil,
+} from './harness.mjs';
+
+const pageDir = process.env.BRAX_PAGE_DIR;
+const build = process.env.BRAX_BUILD;
+if (!pageDir || !build) {
+  throw new Error('set BRAX_PAGE_DIR (the page folder) and BRAX_BUILD (the native build folder)');
+}
+
+// The same player in the page and in brax-script, new in both, so that the
+// screens with a name and money on them match.
+const kName = 'dex';
+const kPassword = 'ace';
+
+// brax-script's pictures. Each `wait` before a shot is longer than the game
+// needs to reach its screen, so the shot is taken at that screen's key wait.
+const kScript = `
+wait 1.1
+shot warning-dark
+wait 0.2
+shot warning-lit
+key Enter
+wait 2
+key Enter
+wait 1
+key Space
+wait 8
+shot login
+line ${kName}
+wait 5
+line ${kName}
+line ${kPassword}
+wait 5
+shot account-confirm
+type y
+wait 10
+shot instructions-1
+key Enter
+wait 5
+shot instructions-2
+key Enter
+wait 5
+shot betting-table
+`;
+
+// What each picture's screen says, so that a script that drifts fails here.
+const kShotText = {
+  login: 'Brax would like to know who you are.',
+  'account-confirm': 'Is this correct(Y/N)?',
+  'instructions-1': 'Press any key to continue...',
+  'instructions-2': 'Press any key to begin...',
+  'betting-table': 'How much do you want to bet?',
+};
+
+const kBetPrompt = 'How much do you want to bet?';
+const kHitOrStay = 'Hit or Stay(H/S)?';
+const kContinue = 'Would you like to continue playing(Y/N)?';
+
+// Steps of one story run in order; once one fails, those after it are skipped.
+function story() {
+  let failed = null;
+  return (name, fn) => it(name, async (t) => {
+    if (failed) {
+      t.skip(`"${failed}" failed`);
+      return;
+    }
+    try {
+      await fn();
+    } catch (error) {
+      failed = name;
+      throw error;
+    }
+  });
+}
+
+// The canvas equals one of the named pictures; it is read until it does, for
+// a little while, since the picture of a key wait may still be on its way.
+async function expectPicture(page, pictures, names, timeout = 3000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const results = await compareCanvas(page, names.map((n) => pictures[n]));
+    const match = results.findIndex((r) => r.differing === 0);
+    if (match >= 0) return names[match];
+    if (Date.now() > end) {
+      assert.fail(`the canvas is none of ${names.join(', ')}: ` +
+        results.map((r, i) => `${names[i]} ${r.png} canvas ${r.canvas} differing ${r.differing} ` +
+          `first ${r.first ?? '-'}`).join('; '));
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// Every row and title that brax-script had on screen at picture NAME is in the
+// live region's text.
+function expectLive(live, trace, name) {
+  const screen = screenAtShot(trace, name);
+  const flat = live.replace(/\s+/g, ' ');
+  for (const line of [...screen.titles, ...screen.lines]) {
+    assert.ok(flat.includes(line.replace(/\s+/g, ' ')),
+      `the live region at ${name} lacks "${line}"; it holds "${flat}"`);
+  }
+}
+
+function dollars(live, label) {
+  const found = live.match(new RegExp(`${label}\\s*\\$\\s*([\\d,]+)`));
+  assert.ok(found, `no "${label} $..." in "${live}"`);
+  return Number(found[1].replace(/,/g, ''));
+}
+
+const saves = (s) => Number(s.saves || 0);
+const press = (page, key) => page.keyboard.press(key);
+
+// From the gate (when the page shows it) to the login: the click, both keys
+// of the warning, a key in the intro.
+async function startToLogin(page) {
+  const s = await waitUntil(page, 'the gate or the game', (x) => x.state === 'gate' || x.state === 'running');
+  if (s.state === 'gate') await page.click('#gate');
+  await waitUntil(page, 'the warning picture', (x) => x.state === 'running' && x.height === 200);
+  await press(page, 'Enter');
+  await atKeyWait(page, 'Brax & Dex');
+  await press(page, 'Enter');
+  const intro = await waitUntil(page, 'the intro', (x) => x.state === 'running' && !x.live.includes('Brax & Dex'));
+  await waitUntil(page, 'the intro\'s frames', (x) => Number(x.frames) > Number(intro.frames) + 3);
+  await press(page, 'Space');
+  return atKeyWait(page, 'Brax would like to know who you are.', 20000);
+}
+
+// A returning player from the login to the betting table.
+async function logIn(page) {
+  await page.keyboard.type(kName);
+  await press(page, 'Enter');
+  await atKeyWait(page, 'What\'s the password?');
+  await page.keyboard.type(kPassword);
+  await press(page, 'Enter');
+  // Saved today: nothing between the password and the table. After midnight
+  // the welcome back screen comes first.
+  const next = await waitUntil(page, 'the betting table or the welcome back',
+    (s) => s.wait === 'key' && (s.live.includes(kBetPrompt) || s.live.includes('Press Any Key To Play...')));
+  if (!next.live.includes(kBetPrompt)) await press(page, 'Enter');
+  return atKeyWait(page, kBetPrompt);
+}
+
+// The minimum bet at the betting table; then the hand: with `save` Esc at the
+// first hit-or-stay question (a dealt 21 asks none, and the next hand is
+// tried), else H, then S if asked again, to the taunt, and a key past it.
+// Answers the money the betting table showed and the taunt's text.
+async function playHand(page, { save = false } = {}) {
+  for (let hand = 0; hand < 6; hand++) {
+    const table = await atKeyWait(page, kBetPrompt);
+    const money = dollars(table.live, 'You have');
+    const bet = Math.max(dollars(table.live, 'The minimum bet is'), 1);
+    await page.keyboard.type(String(bet));
+    await press(page, 'Enter');
+    let hits = 0;
+    let s;
+    for (;;) {
+      s = await waitUntil(page, 'the hit-or-stay question or a taunt',
+        (x) => x.state === 'running' && x.height === 480 && !x.live.includes(kBetPrompt) ||
+               x.wait === 'key' && x.live.includes(kHitOrStay), 30000);
+      if (s.height === 480) break;
+      if (save) {
+        await press(page, 'Escape');
+        return { money };
+      }
+      const before = [...s.live.matchAll(/Score:\s*(\d+)/g)].at(-1)?.[1];
+      await press(page, hits === 0 ? 'h' : 's');
+      if (hits++ > 0) {
+        s = await waitUntil(page, 'the taunt', (x) => x.state === 'running' && x.height === 480, 30000);
+        break;
+      }
+      // A hit always changes the player's score; then comes the question
+      // again, or the taunt.
+      await waitUntil(page, 'the card taken', (x) => x.height === 480 ||
+        [...x.live.matchAll(/Score:\s*(\d+)/g)].at(-1)?.[1] !== before);
+    }
+    const taunt = s.live.trim();
+    assert.ok(taunt.length > 0, 'the taunt screen has no text');
+    await press(page, 'Enter');
+    if (!save) {
+      await atKeyWait(page, kBetPrompt);
+      return { money, taunt };
+    }
+  }
+  assert.fail('six hands in a row were dealt a 21');
+}
+
+// After Esc: the save written through, the high scores if they show, and the
+// question whether to go on.
+async function afterSave(page, savesBefore) {
+  await waitUntil(page, 'the save written through', (s) => saves(s) > savesBefore);
+  const next = await waitUntil(page, 'the high scores or the question',
+    (s) => s.wait === 'key' && (s.live.includes(kContinue) || s.live.includes('Press any key to continue...')));
+  if (!next.live.includes(kContinue)) await press(page, 'Enter');
+  return atKeyWait(page, kContinue);
+}
+
+describe('the page plays a visit and keeps its saves', () => {
+  const step = story();
+  let server, browser, reference, page;
+
+  before(async () => {
+    reference = runBraxScript(build, kScript);
+    for (const [name, text] of Object.entries(kShotText)) {
+      const screen = screenAtShot(reference.trace, name);
+      assert.ok(screen.lines.some((l) => l.includes(text)), `brax-script's ${name} is not at "${text}"`);
+    }
+    server = await startServer(pageDir);
+    browser = await launchBrowser();
+    page = browser.context.pages()[0] ?? await browser.context.newPage();
+    await page.goto(server.url);
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  step('the gate explains itself and a click starts the game', async () => {
+    const s = await waitUntil(page, 'the gate', (x) => x.state === 'gate');
+    assert.equal(s.state, 'gate');
+    const words = await page.locator('#gate').evaluate((gate) => gate.parentElement.textContent);
+    assert.match(words, /keyboard/i, 'the gate does not say why a click is needed for the keyboard');
+    assert.match(words, /sound/i, 'the gate does not say why a click is needed for sound');
+    assert.equal(await page.getAttribute('#live', 'aria-live'), 'polite');
+    await page.click('#gate');
+    await waitUntil(page, 'the game running', (x) => x.state === 'running');
+  });
+
+  step('the warning blinks brax-script\'s two pictures; a key shows the text, another ends it', async () => {
+    await waitUntil(page, 'the warning picture', (x) => x.height === 200 && Number(x.frames) > 0);
+    const seen = new Set();
+    const end = Date.now() + 4000;
+    while (seen.size < 2 && Date.now() < end) {
+      seen.add(await expectPicture(page, reference.pictures, ['warning-lit', 'warning-dark'], 500));
+      await page.waitForTimeout(60);
+    }
+    assert.equal(seen.size, 2, `the warning showed only ${[...seen]}`);
+    await press(page, 'Enter');
+    const text = await atKeyWait(page, 'Brax & Dex');
+    assert.ok(text.live.includes('This program contains material which may be offensive to some users.'));
+    await press(page, 'Enter');
+    await waitUntil(page, 'the intro', (x) => !x.live.includes('Brax & Dex'));
+  });
+
+  step('a key ends the intro; the login is brax-script\'s picture and its text is live', async () => {
+    const intro = await status(page);
+    await waitUntil(page, 'the intro\'s frames', (x) => Number(x.frames) > Number(intro.frames) + 3);
+    await press(page, 'Space');
+    const login = await atKeyWait(page, 'Brax would like to know who you are.', 20000);
+    expectLive(login.live, reference.trace, 'login');
+    await expectPicture(page, reference.pictures, ['login']);
+  });
+
+  step('a new account is made on brax-script\'s pictures, with the instructions', async () => {
+    await page.keyboard.type(kName);
+    await press(page, 'Enter');
+    await atKeyWait(page, 'What\'s your name(14 characters or less)?');
+    await page.keyboard.type(kName);
+    await press(page, 'Enter');
+    await atKeyWait(page, 'What\'s your password(7 characters or less)?');
+    await page.keyboard.type(kPassword);
+    await press(page, 'Enter');
+    const confirm = await atKeyWait(page, 'Is this correct(Y/N)?');
+    expectLive(confirm.live, reference.trace, 'account-confirm');
+    await expectPicture(page, reference.pictures, ['account-confirm']);
+    await page.keyboard.type('y');
+    for (const [name, prompt] of [['instructions-1', 'Press any key to continue...'],
+      ['instructions-2', 'Press any key to begin...']]) {
+      const screen = await atKeyWait(page, prompt, 10000);
+      expectLive(screen.live, reference.trace, name);
+      await expectPicture(page, reference.pictures, [name]);
+      await press(page, 'Enter');
+    }
+  });
+
+  step('the betting table is brax-script\'s picture, with 500 dollars in the live region', async () => {
+    const table = await atKeyWait(page, kBetPrompt);
+    expectLive(table.live, reference.trace, 'betting-table');
+    assert.equal(dollars(table.live, 'You have'), 500);
+    await expectPicture(page, reference.pictures, ['betting-table']);
+  });
+
+  let saved;
+  step('a hand is played with H and S to its taunt', async () => {
+    const hand = await playHand(page);
+    const table = await atKeyWait(page, kBetPrompt);
+    saved = dollars(table.live, 'You have');
+    assert.notEqual(saved, hand.money, `the hand left the money at ${saved}: a hand is won or lost`);
+  });
+
+  step('Esc saves through to storage, and N ends the program', async () => {
+    const before = saves(await status(page));
+    const hand = await playHand(page, { save: true });
+    saved = hand.money;
+    await afterSave(page, before);
+    await page.keyboard.type('n');
+    const end = await waitUntil(page, 'the end', (x) => x.state === 'ended');
+    assert.ok(end.ended, 'the ended page gives no reason');
+  });
+
+  step('after a reload the player logs in again to the saved money', async () => {
+    await page.reload();
+    await startToLogin(page);
+    const table = await logIn(page);
+    assert.equal(dollars(table.live, 'You have'), saved);
+  });
+
+  step('a tab closed right after an Esc save opens again with it', async () => {
+    await playHand(page);
+    const table = await atKeyWait(page, kBetPrompt);
+    const before = saves(table);
+    const hand = await playHand(page, { save: true });
+    saved = hand.money;
+    await waitUntil(page, 'the save written through', (x) => saves(x) > before);
+    await page.close();
+    page = await browser.context.newPage();
+    await page.goto(server.url);
+    await startToLogin(page);
+    const again = await logIn(page);
+    assert.equal(dollars(again.live, 'You have'), saved);
+  });
+
+  step('a second tab waits while the first plays and saves, then takes over with the save', async () => {
+    const second = await browser.context.newPage();
+    await second.goto(server.url);
+    let s = await waitUntil(second, 'the second tab', (x) => x.state === 'gate' || x.state === 'elsewhere');
+    if (s.state === 'gate') await second.click('#gate');
+    await waitUntil(second, 'the notice of the other tab', (x) => x.state === 'elsewhere');
+    assert.ok(await second.isVisible('#elsewhere'), '#elsewhere is not shown');
+    assert.ok(await second.isDisabled('#take-over'), '#take-over is offered while the first tab plays');
+
+    // The first tab plays on and saves while the second waits.
+    await playHand(page);
+    const table = await atKeyWait(page, kBetPrompt);
+    const before = saves(table);
+    const hand = await playHand(page, { save: true });
+    await afterSave(page, before);
+    await page.close();
+
+    await second.waitForSelector('#take-over:enabled', { timeout: 10000 });
+    await second.click('#take-over');
+    page = second;
+    await startToLogin(page);
+    const again = await logIn(page);
+    assert.equal(dollars(again.live, 'You have'), hand.money);
+  });
+
+  step('no page logged an error', async () => {
+    assert.deepEqual(browser.errors, []);
+  });
+});
+
+describe('a data file withheld', () => {
+  const step = story();
+  let server, browser, reference;
+  const kWithheld = 'PYE.BAS';
+
+  before(async () => {
+    reference = runBraxScript(build, 'wait 1\n', { withhold: [kWithheld] });
+    server = await startServer(pageDir);
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  step(`?withhold=${kWithheld} shows brax-script's message in #console, in its colours, and ends`, async () => {
+    const end = reference.trace.find((e) => e.ev === 'end');
+    assert.equal(end?.reason, 'missing-file');
+    const page = browser.context.pages()[0] ?? await browser.context.newPage();
+    await page.goto(`${server.url}?withhold=${kWithheld}`);
+    const s = await waitUntil(page, 'the start', (x) => x.state === 'gate' || x.state === 'ended');
+    if (s.state === 'gate') await page.click('#gate');
+    await waitUntil(page, 'the end', (x) => x.state === 'ended');
+    const shown = (await page.textContent('#console')).replace(/\s+/g, ' ');
+    const runs = reference.trace.filter((e) => e.ev === 'text');
+    for (const run of runs) {
+      assert.ok(shown.includes(run.text.replace(/\s+/g, ' ').trim()), `#console lacks "${run.text}": "${shown}"`);
+    }
+    // The file's name stands in another colour than the words around it, as
+    // the runs of the trace have it.
+    const colours = await page.evaluate((texts) => {
+      const out = {};
+      const walker = document.createTreeWalker(document.getElementById('console'), NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (const text of texts) {
+          if (node.textContent.includes(text)) out[text] = getComputedStyle(node.parentElement).color;
+        }
+      }
+      return out;
+    }, runs.map((r) => r.text.trim()));
+    const colourOf = new Map(runs.map((r) => [r.text.trim(), r.colour]));
+    for (const [a, ca] of colourOf) {
+      for (const [b, cb] of colourOf) {
+        assert.ok(colours[a] && colours[b], `no colour found for "${colours[a] ? b : a}"`);
+        assert.equal(colours[a] === colours[b], ca === cb, `"${a}" and "${b}" in #console: ${colours[a]}, ${colours[b]}`);
+      }
+    }
+  });
+
+  step('no page logged an error', async () => {
+    assert.deepEqual(browser.errors, []);
+  });
+});
