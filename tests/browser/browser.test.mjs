@@ -8,8 +8,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  atKeyWait, compareCanvas, launchBrowser, runBraxScript, screenAtShot, startServer, status,
-  waitUntil,
+  atKeyWait, compareCanvas, launchBrowser, press, runBraxScript, screenAtShot, startServer,
+  startToLogin, status, waitUntil,
 } from './harness.mjs';
 
 const pageDir = process.env.BRAX_PAGE_DIR;
@@ -102,14 +102,16 @@ async function expectPicture(page, pictures, names, timeout = 3000) {
 }
 
 // Every row and title that brax-script had on screen at picture NAME is in the
-// live region's text.
-function expectLive(live, trace, name) {
+// live region's text, but a typed password, which is only told by its length.
+function expectLive(live, trace, name, { password } = {}) {
   const screen = screenAtShot(trace, name);
   const flat = live.replace(/\s+/g, ' ');
-  for (const line of [...screen.titles, ...screen.lines]) {
+  for (const shown of [...screen.titles, ...screen.lines]) {
+    const line = shown === password ? `${password.length} characters` : shown;
     assert.ok(flat.includes(line.replace(/\s+/g, ' ')),
       `the live region at ${name} lacks "${line}"; it holds "${flat}"`);
   }
+  if (password) assert.ok(!flat.includes(password), `the live region tells the password: "${flat}"`);
 }
 
 function dollars(live, label) {
@@ -119,22 +121,6 @@ function dollars(live, label) {
 }
 
 const saves = (s) => Number(s.saves || 0);
-const press = (page, key) => page.keyboard.press(key);
-
-// From the gate (when the page shows it) to the login: the click, both keys
-// of the warning, a key in the intro.
-async function startToLogin(page) {
-  const s = await waitUntil(page, 'the gate or the game', (x) => x.state === 'gate' || x.state === 'running');
-  if (s.state === 'gate') await page.click('#gate');
-  await waitUntil(page, 'the warning picture', (x) => x.state === 'running' && x.height === 200);
-  await press(page, 'Enter');
-  await atKeyWait(page, 'Brax & Dex');
-  await press(page, 'Enter');
-  const intro = await waitUntil(page, 'the intro', (x) => x.state === 'running' && !x.live.includes('Brax & Dex'));
-  await waitUntil(page, 'the intro\'s frames', (x) => Number(x.frames) > Number(intro.frames) + 3);
-  await press(page, 'Space');
-  return atKeyWait(page, 'Brax would like to know who you are.', 20000);
-}
 
 // A returning player from the login to the betting table.
 async function logIn(page) {
@@ -151,6 +137,13 @@ async function logIn(page) {
   return atKeyWait(page, kBetPrompt);
 }
 
+// The taunt: a screen of text in mode 12 that is neither the table nor the
+// betting table. It stays for seconds; a table on its way in can look like it
+// for a moment, so it is awaited steady.
+const isTaunt = (x) => x.state === 'running' && x.height === 480 && x.live.trim() !== '' &&
+  !x.live.includes(kBetPrompt) && !x.live.includes('Press Esc to save.');
+const playerScore = (x) => [...x.live.matchAll(/Score:\s*(\d+)/g)].at(-1)?.[1];
+
 // The minimum bet at the betting table; then the hand: with `save` Esc at the
 // first hit-or-stay question (a dealt 21 asks none, and the next hand is
 // tried), else H, then S if asked again, to the taunt, and a key past it.
@@ -166,26 +159,23 @@ async function playHand(page, { save = false } = {}) {
     let s;
     for (;;) {
       s = await waitUntil(page, 'the hit-or-stay question or a taunt',
-        (x) => x.state === 'running' && x.height === 480 && !x.live.includes(kBetPrompt) ||
-               x.wait === 'key' && x.live.includes(kHitOrStay), 30000);
-      if (s.height === 480) break;
+        (x) => isTaunt(x) || x.wait === 'key' && x.live.includes(kHitOrStay), 30000, { steady: 300 });
+      if (isTaunt(s)) break;
       if (save) {
         await press(page, 'Escape');
         return { money };
       }
-      const before = [...s.live.matchAll(/Score:\s*(\d+)/g)].at(-1)?.[1];
+      const before = playerScore(s);
       await press(page, hits === 0 ? 'h' : 's');
       if (hits++ > 0) {
-        s = await waitUntil(page, 'the taunt', (x) => x.state === 'running' && x.height === 480, 30000);
+        s = await waitUntil(page, 'the taunt', isTaunt, 30000, { steady: 300 });
         break;
       }
       // A hit always changes the player's score; then comes the question
       // again, or the taunt.
-      await waitUntil(page, 'the card taken', (x) => x.height === 480 ||
-        [...x.live.matchAll(/Score:\s*(\d+)/g)].at(-1)?.[1] !== before);
+      await waitUntil(page, 'the card taken', (x) => isTaunt(x) || playerScore(x) !== before);
     }
     const taunt = s.live.trim();
-    assert.ok(taunt.length > 0, 'the taunt screen has no text');
     await press(page, 'Enter');
     if (!save) {
       await atKeyWait(page, kBetPrompt);
@@ -231,7 +221,7 @@ describe('the page plays a visit and keeps its saves', () => {
     assert.equal(s.state, 'gate');
     const words = await page.locator('#gate').evaluate((gate) => gate.parentElement.textContent);
     assert.match(words, /keyboard/i, 'the gate does not say why a click is needed for the keyboard');
-    assert.match(words, /sound/i, 'the gate does not say why a click is needed for sound');
+    assert.match(words, /sound|beep|audio/i, 'the gate does not say why a click is needed for sound');
     assert.equal(await page.getAttribute('#live', 'aria-live'), 'polite');
     await page.click('#gate');
     await waitUntil(page, 'the game running', (x) => x.state === 'running');
@@ -272,7 +262,7 @@ describe('the page plays a visit and keeps its saves', () => {
     await page.keyboard.type(kPassword);
     await press(page, 'Enter');
     const confirm = await atKeyWait(page, 'Is this correct(Y/N)?');
-    expectLive(confirm.live, reference.trace, 'account-confirm');
+    expectLive(confirm.live, reference.trace, 'account-confirm', { password: kPassword });
     await expectPicture(page, reference.pictures, ['account-confirm']);
     await page.keyboard.type('y');
     for (const [name, prompt] of [['instructions-1', 'Press any key to continue...'],
@@ -390,25 +380,33 @@ describe('a data file withheld', () => {
     for (const run of runs) {
       assert.ok(shown.includes(run.text.replace(/\s+/g, ' ').trim()), `#console lacks "${run.text}": "${shown}"`);
     }
-    // The file's name stands in another colour than the words around it, as
-    // the runs of the trace have it.
-    const colours = await page.evaluate((texts) => {
-      const out = {};
+    // Each run of the trace in one colour, the file's name in another than the
+    // words around it, as the trace's colours have it.
+    const shownColours = await page.evaluate(() => {
+      let text = '';
+      const colours = [];
       const walker = document.createTreeWalker(document.getElementById('console'), NodeFilter.SHOW_TEXT);
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-        for (const text of texts) {
-          if (node.textContent.includes(text)) out[text] = getComputedStyle(node.parentElement).color;
-        }
+        const colour = getComputedStyle(node.parentElement).color;
+        text += node.textContent;
+        for (let i = 0; i < node.textContent.length; i++) colours.push(colour);
       }
-      return out;
-    }, runs.map((r) => r.text.trim()));
-    const colourOf = new Map(runs.map((r) => [r.text.trim(), r.colour]));
-    for (const [a, ca] of colourOf) {
-      for (const [b, cb] of colourOf) {
-        assert.ok(colours[a] && colours[b], `no colour found for "${colours[a] ? b : a}"`);
-        assert.equal(colours[a] === colours[b], ca === cb, `"${a}" and "${b}" in #console: ${colours[a]}, ${colours[b]}`);
+      return { text, colours };
+    });
+    const cssOf = new Map();
+    for (const run of runs) {
+      const at = shownColours.text.indexOf(run.text);
+      assert.ok(at >= 0, `#console lacks "${run.text}" as one piece`);
+      const used = new Set(shownColours.colours.slice(at, at + run.text.length));
+      assert.equal(used.size, 1, `"${run.text}" is shown in ${[...used].join(', ')}`);
+      const css = [...used][0];
+      for (const [colour, other] of cssOf) {
+        assert.equal(css === other, colour === run.colour,
+          `colour ${run.colour} is shown as ${css}, colour ${colour} as ${other}`);
       }
+      cssOf.set(run.colour, css);
     }
+    assert.equal(cssOf.size, 2, 'the message has two colours');
   });
 
   step('no page logged an error', async () => {

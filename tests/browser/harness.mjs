@@ -96,9 +96,10 @@ export const kChromiumFlags = ['--disable-gpu', '--disable-quic', '--no-first-ru
 // A persistent context in a fresh profile folder, so that a reload, or a page
 // closed and opened again, keeps the page's IndexedDB. `errors` collects every
 // console error and uncaught exception of every page of the context.
-export async function launchBrowser({ headless = true, viewport = { width: 1024, height: 768 } } = {}) {
+export async function launchBrowser(
+  { headless = true, viewport = { width: 1024, height: 768 }, extraArgs = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brax-chromium-'));
-  const args = headless ? ['--headless', ...kChromiumFlags] : kChromiumFlags;
+  const args = [...(headless ? ['--headless'] : []), ...kChromiumFlags, ...extraArgs];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless,
@@ -162,14 +163,17 @@ function describe(s) {
     `canvas=${s.width}x${s.height} live="${live.slice(0, 160)}"`;
 }
 
-// Waits until `test(status)` holds; a failure says what was awaited and where
-// the page was instead.
-export async function waitUntil(page, what, test, timeout = 20000) {
+// Waits until `test(status)` holds, and has held for `steady` ms when given
+// (a screen on its way in can look like another for a moment); a failure says
+// what was awaited and where the page was instead.
+export async function waitUntil(page, what, test, timeout = 20000, { steady = 0 } = {}) {
   const end = Date.now() + timeout;
-  let last;
+  let last, since = null;
   for (;;) {
     last = await status(page);
-    if (test(last)) return last;
+    if (!test(last)) since = null;
+    else if (since === null) since = Date.now();
+    if (since !== null && Date.now() - since >= steady) return last;
     if (Date.now() > end) throw new Error(`${what}: not reached in ${timeout} ms (${describe(last)})`);
     await page.waitForTimeout(25);
   }
@@ -179,6 +183,23 @@ export async function waitUntil(page, what, test, timeout = 20000) {
 export function atKeyWait(page, text, timeout) {
   return waitUntil(page, `a key wait with "${text}"`,
     (s) => s.state === 'running' && s.wait === 'key' && s.live.includes(text), timeout);
+}
+
+export const press = (page, key) => page.keyboard.press(key);
+
+// From the gate (when the page shows it) to the login: the click, both keys
+// of the warning, a key in the intro.
+export async function startToLogin(page) {
+  const s = await waitUntil(page, 'the gate or the game', (x) => x.state === 'gate' || x.state === 'running');
+  if (s.state === 'gate') await page.click('#gate');
+  await waitUntil(page, 'the warning picture', (x) => x.state === 'running' && x.height === 200);
+  await press(page, 'Enter');
+  await atKeyWait(page, 'Brax & Dex');
+  await press(page, 'Enter');
+  const intro = await waitUntil(page, 'the intro', (x) => x.state === 'running' && !x.live.includes('Brax & Dex'));
+  await waitUntil(page, 'the intro\'s frames', (x) => Number(x.frames) > Number(intro.frames) + 3);
+  await press(page, 'Space');
+  return atKeyWait(page, 'Brax would like to know who you are.', 20000);
 }
 
 // The canvas as shown, compared in the page with each of PNGS (decoded by
