@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  atKeyWait, compareCanvas, launchBrowser, press, runBraxScript, screenAtShot, startServer,
+  announcedCount, announcedSince, atKeyWait, compareCanvas, launchBrowser, press, runBraxScript, screenAtShot, startServer,
   startToLogin, status, waitUntil,
 } from './harness.mjs';
 
@@ -39,7 +39,9 @@ wait 8
 shot login
 line ${kName}
 wait 5
-line ${kName}
+type ${kName}q
+key Backspace
+line
 line ${kPassword}
 wait 5
 shot account-confirm
@@ -127,8 +129,14 @@ async function logIn(page) {
   await page.keyboard.type(kName);
   await press(page, 'Enter');
   await atKeyWait(page, 'What\'s the password?');
+  const mark = await announcedCount(page);
   await page.keyboard.type(kPassword);
   await press(page, 'Enter');
+  // The password is told by its length alone, however briefly it stands.
+  await waitUntil(page, 'the password taken', (s) => !s.live.includes('What\'s the password?'));
+  const told = (await announcedSince(page, mark)).filter((t) => t.includes('What\'s the password?'));
+  assert.ok(told.some((t) => t.includes(`${kPassword.length} characters`)), `the password's length was not told: ${told}`);
+  assert.ok(!told.some((t) => t.includes(kPassword)), `the password was told: ${told}`);
   // Saved today: nothing between the password and the table. After midnight
   // the welcome back screen comes first.
   const next = await waitUntil(page, 'the betting table or the welcome back',
@@ -256,7 +264,9 @@ describe('the page plays a visit and keeps its saves', () => {
     await page.keyboard.type(kName);
     await press(page, 'Enter');
     await atKeyWait(page, 'What\'s your name(14 characters or less)?');
-    await page.keyboard.type(kName);
+    // A slip mended with Backspace, as brax-script's script has it.
+    await page.keyboard.type(`${kName}q`);
+    await press(page, 'Backspace');
     await press(page, 'Enter');
     await atKeyWait(page, 'What\'s your password(7 characters or less)?');
     await page.keyboard.type(kPassword);

@@ -144,6 +144,10 @@ function logAnnouncements() {
   else start();
 }
 
+// How many texts the live region has held so far, and those held since MARK.
+export const announcedCount = (page) => page.evaluate(() => window.__announced.length);
+export const announcedSince = (page, mark) => page.evaluate((from) => window.__announced.slice(from), mark);
+
 // The page's status and screen, in one look.
 export async function status(page) {
   return page.evaluate(() => {
