@@ -6,7 +6,7 @@
 //   click to the first picture (the first `frames` increment), over 5 loads;
 // - the download: every file the page loaded from its server, after gzip -9;
 // - idle CPU: the DevTools Performance.getMetrics TaskDuration over 10 s,
-//   three times, at two key waits, against an empty page from the same server;
+//   five times, at two key waits, against an empty page from the same server;
 // - one intro frame: TaskDuration over 5 s of the intro divided by the
 //   frames shown in them.
 import { spawnSync } from 'node:child_process';
@@ -77,8 +77,10 @@ const files = [...server.served.keys()].sort().map((name) => {
 const total = files.reduce((sum, f) => sum + f.gzip, 0);
 
 // Idle CPU: the empty page, then the game at two key waits.
-const kIdleRounds = 3;
+const kIdleRounds = 5;
 const idle = async () => {
+  // Start-up's own work (compiling, collecting) dies down first.
+  await page.waitForTimeout(3000);
   const rounds = [];
   for (let i = 0; i < kIdleRounds; i++) {
     const before = await taskSeconds();
@@ -88,7 +90,6 @@ const idle = async () => {
   return rounds;
 };
 await page.goto(`${server.url}empty.html`, { waitUntil: 'load' });
-await page.waitForTimeout(1000);
 const idleEmpty = await idle();
 
 await page.goto(server.url, { waitUntil: 'load' });
@@ -97,7 +98,6 @@ await page.click('#gate');
 await waitUntil(page, 'the warning picture', (s) => s.state === 'running' && s.height === 200);
 await press(page, 'Enter');
 await atKeyWait(page, 'Brax & Dex');
-await page.waitForTimeout(500);
 const idleWarning = await idle();
 
 // The intro: frames and task time over a few seconds of it.
@@ -111,7 +111,6 @@ const task1 = await taskSeconds();
 const frames1 = Number((await status(page)).frames);
 await press(page, 'Space');
 await atKeyWait(page, 'Brax would like to know who you are.', 20000);
-await page.waitForTimeout(500);
 const idleLogin = await idle();
 
 const introFrames = frames1 - frames0;
@@ -134,10 +133,10 @@ for (const [what, pick] of [
 console.log('\n| file | bytes | gzip -9 |\n| --- | --- | --- |');
 for (const f of files) console.log(`| ${f.name} | ${f.bytes} | ${f.gzip} |`);
 console.log(`| everything | ${files.reduce((s, f) => s + f.bytes, 0)} | ${total} (${(total / 1048576).toFixed(3)} MiB) |`);
-console.log(`\n| idle page, TaskDuration over ${kIdleSeconds} s, ${kIdleRounds} times | ms | of one core (the most) |\n| --- | --- | --- |`);
+console.log(`\n| idle page, TaskDuration over ${kIdleSeconds} s | each of ${kIdleRounds} times, ms | median | of one core (median) |\n| --- | --- | --- | --- |`);
 for (const [what, v] of [['empty page (same server)', idleEmpty], ['warning text (WaitForKey)', idleWarning],
   ['login prompt (ReadLine)', idleLogin]]) {
-  console.log(`| ${what} | ${v.map((x) => (x * 1000).toFixed(1)).join(', ')} | ${percent(Math.max(...v))} |`);
+  console.log(`| ${what} | ${v.map((x) => (x * 1000).toFixed(1)).join(', ')} | ${(median(v) * 1000).toFixed(1)} ms | ${percent(median(v))} |`);
 }
 console.log(`\n| intro, ${kIntroSeconds} s | value |\n| --- | --- |`);
 console.log(`| frames shown | ${introFrames} (${(introFrames / kIntroSeconds).toFixed(1)} a second) |`);
