@@ -260,6 +260,22 @@ describe('the page plays a visit and keeps its saves', () => {
     await expectPicture(page, reference.pictures, ['login']);
   });
 
+  step('F11 and the full-screen button toggle full screen over the same picture', async () => {
+    const full = () => page.evaluate(() => document.fullscreenElement !== null);
+    const toggled = async (want, how) => {
+      await how();
+      await page.waitForFunction((w) => (document.fullscreenElement !== null) === w, want, { timeout: 3000 });
+    };
+    assert.equal(await full(), false);
+    await toggled(true, () => press(page, 'F11'));
+    await expectPicture(page, reference.pictures, ['login']);
+    await toggled(false, () => press(page, 'F11'));
+    // The button stays out of sight over the game until the pointer comes near.
+    await toggled(true, () => page.click('#fullscreen', { force: true }));
+    await toggled(false, () => page.click('#fullscreen', { force: true }));
+    await atKeyWait(page, 'Brax would like to know who you are.');
+  });
+
   step('a new account is made on brax-script\'s pictures, with the instructions', async () => {
     await page.keyboard.type(kName);
     await press(page, 'Enter');
