@@ -3,13 +3,15 @@
 // depend on the shuffle against brax-script's pictures of them, the live
 // region, and a missing data file.
 //
-//   BRAX_PAGE_DIR=<folder scripts/play-web --build-only printed> BRAX_BUILD=<native build> \
-//     node --test tests/browser/
+//   BRAX_PAGE_DIR=<the folder scripts/play-web --build-only printed last> \
+//   BRAX_BUILD=<the native build folder, with brax-script and brax-mkdata> \
+//     node --test --test-reporter=spec tests/browser/browser.test.mjs
+// (scripts/test runs it so, after npm ci here.)
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  announcedCount, announcedSince, atKeyWait, compareCanvas, launchBrowser, press, runBraxScript, screenAtShot, startServer,
-  startToLogin, status, waitUntil,
+  announcedCount, announcedSince, atKeyWait, compareCanvas, launchBrowser, press, runBraxScript,
+  screenAtShot, startServer, startToLogin, status, waitUntil,
 } from './harness.mjs';
 
 const pageDir = process.env.BRAX_PAGE_DIR;
@@ -135,7 +137,8 @@ async function logIn(page) {
   // The password is told by its length alone, however briefly it stands.
   await waitUntil(page, 'the password taken', (s) => !s.live.includes('What\'s the password?'));
   const told = (await announcedSince(page, mark)).filter((t) => t.includes('What\'s the password?'));
-  assert.ok(told.some((t) => t.includes(`${kPassword.length} characters`)), `the password's length was not told: ${told}`);
+  assert.ok(told.some((t) => t.includes(`${kPassword.length} characters`)),
+    `the password's length was not told: ${told}`);
   assert.ok(!told.some((t) => t.includes(kPassword)), `the password was told: ${told}`);
   // Saved today: nothing between the password and the table. After midnight
   // the welcome back screen comes first.
@@ -400,12 +403,9 @@ describe('a data file withheld', () => {
     await page.goto(`${server.url}?withhold=${kWithheld}`);
     const s = await waitUntil(page, 'the start', (x) => x.state === 'gate' || x.state === 'ended');
     if (s.state === 'gate') await page.click('#gate');
-    await waitUntil(page, 'the end', (x) => x.state === 'ended');
-    const shown = (await page.textContent('#console')).replace(/\s+/g, ' ');
+    const ended = await waitUntil(page, 'the end', (x) => x.state === 'ended');
+    assert.equal(ended.ended, end.reason);
     const runs = reference.trace.filter((e) => e.ev === 'text');
-    for (const run of runs) {
-      assert.ok(shown.includes(run.text.replace(/\s+/g, ' ').trim()), `#console lacks "${run.text}": "${shown}"`);
-    }
     // Each run of the trace in one colour, the file's name in another than the
     // words around it, as the trace's colours have it.
     const shownColours = await page.evaluate(() => {
@@ -422,7 +422,7 @@ describe('a data file withheld', () => {
     const cssOf = new Map();
     for (const run of runs) {
       const at = shownColours.text.indexOf(run.text);
-      assert.ok(at >= 0, `#console lacks "${run.text}" as one piece`);
+      assert.ok(at >= 0, `#console lacks "${run.text}": "${shownColours.text}"`);
       const used = new Set(shownColours.colours.slice(at, at + run.text.length));
       assert.equal(used.size, 1, `"${run.text}" is shown in ${[...used].join(', ')}`);
       const css = [...used][0];
