@@ -17,8 +17,13 @@ void PageStore::Reset(int count, int width, int height) {
   width_ = width;
   height_ = height;
   page_bytes_ = static_cast<std::size_t>(width) * height;
-  for (Page& page : pages_) page = Page{std::move(page.pixels)};
-  // Buffers only grow: a smaller mode uses the start of each.
+  // What a buffer holds outlives the mode, so its used bytes do too.
+  for (Page& page : pages_) {
+    page.cleared = true;
+    page.twin = -1;
+    page.changed = Rect{};
+  }
+  // Buffers only grow (with zeros): a smaller mode uses the start of each.
   for (int n = 0; n < count; ++n) {
     if (pages_[n].pixels.size() < page_bytes_) pages_[n].pixels.resize(page_bytes_);
   }
@@ -29,8 +34,18 @@ const std::uint8_t* PageStore::Read(int page) const {
   return p.cleared ? kBlankPage.data() : p.pixels.data();
 }
 
-void PageStore::Materialise(Page& page, std::size_t bytes) {
-  std::fill(page.pixels.begin(), page.pixels.begin() + static_cast<std::ptrdiff_t>(bytes), 0);
+void PageStore::Materialise(Page& page) const {
+  // Only what was drawn since the buffer was last all zeros needs zeroing;
+  // what lies past this mode's page waits for a mode that uses it.
+  if (page.used_begin < page_bytes_ && page.used_begin < page.used_end) {
+    const std::size_t end = std::min(page.used_end, page_bytes_);
+    std::memset(page.pixels.data() + page.used_begin, 0, end - page.used_begin);
+    if (page.used_end > page_bytes_) {
+      page.used_begin = page_bytes_;
+    } else {
+      page.used_begin = page.used_end = 0;
+    }
+  }
   page.cleared = false;
 }
 
@@ -46,11 +61,13 @@ void PageStore::Clear(int page) {
   pages_[page].cleared = true;
 }
 
-void PageStore::CopyRows(const Page& from, Page& to, int first, int last) {
-  if (first > last) return;
-  const std::size_t at = static_cast<std::size_t>(first) * width_;
-  const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * width_;
-  std::memcpy(to.pixels.data() + at, from.pixels.data() + at, bytes);
+void PageStore::CopyRect(const Page& from, Page& to, const Rect& rect) const {
+  if (rect.Empty()) return;
+  const std::size_t columns = static_cast<std::size_t>(rect.right - rect.left + 1);
+  for (int y = rect.top; y <= rect.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width_ + rect.left;
+    std::memcpy(to.pixels.data() + at, from.pixels.data() + at, columns);
+  }
 }
 
 void PageStore::Copy(int source, int destination) {
@@ -60,18 +77,41 @@ void PageStore::Copy(int source, int destination) {
   if (from.cleared) {
     to.cleared = true;
   } else if (twins && !to.cleared) {
-    // Equal at the last copy: only the rows either changed since can differ.
-    CopyRows(from, to, std::min(from.first, to.first), std::max(from.last, to.last));
+    // Equal at the last copy: only what either changed since can differ.
+    Rect rect = from.changed;
+    rect.Add(to.changed);
+    CopyRect(from, to, rect);
+    if (!rect.Empty()) {
+      Widen(to, std::max(from.used_begin, static_cast<std::size_t>(rect.top) * width_),
+            std::min(from.used_end, static_cast<std::size_t>(rect.bottom + 1) * width_));
+    }
   } else {
+    // Outside both pages' used bytes both are zero already; past the page
+    // the destination keeps what it had.
+    const std::size_t from_end = std::min(from.used_end, page_bytes_);
+    const std::size_t to_end = std::min(to.used_end, page_bytes_);
+    std::size_t begin = page_bytes_, end = 0;
+    if (from.used_begin < from_end) {
+      begin = from.used_begin;
+      end = from_end;
+    }
+    if (to.used_begin < to_end) {
+      begin = std::min(begin, to.used_begin);
+      end = std::max(end, to_end);
+    }
+    if (begin < end) std::memcpy(to.pixels.data() + begin, from.pixels.data() + begin, end - begin);
+    const std::size_t tail_begin = std::max(to.used_begin, page_bytes_);
+    const std::size_t tail_end = to.used_end;
+    to.used_begin = to.used_end = 0;
+    if (from.used_begin < from_end) Widen(to, from.used_begin, from_end);
+    Widen(to, tail_begin, tail_end);
     to.cleared = false;
-    CopyRows(from, to, 0, height_ - 1);
   }
   Forget(source);
   Forget(destination);
   from.twin = destination;
   to.twin = source;
-  from.first = to.first = INT_MAX;
-  from.last = to.last = -1;
+  from.changed = to.changed = Rect{};
 }
 
 }  // namespace brax

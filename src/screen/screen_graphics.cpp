@@ -33,27 +33,40 @@ void CheckCoordinates(std::initializer_list<int> values) {
 
 void ScreenOps::SetPixel(int x, int y, int attribute) {
   if (!OnScreen(x, y)) return;
-  pages_.Touch(active_, y, y)[static_cast<std::size_t>(y) * mode_->width + x] =
+  pages_.Touch(active_, y, y, x, x)[static_cast<std::size_t>(y) * mode_->width + x] =
       static_cast<std::uint8_t>(attribute & 15);
 }
 
 void ScreenOps::RawLine(int x1, int y1, int x2, int y2, int attribute) {
-  // Bresenham; both end points are drawn, whatever the direction.
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  int x = x1, y = y1;
-  for (;;) {
-    SetPixel(x, y, attribute);
-    if (x == x2 && y == y2) break;
-    const int e2 = 2 * error;
-    if (e2 >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      error += dx;
-      y += sy;
+  // The page is opened once for the line's box; pixels off it are clipped.
+  const int w = mode_->width, h = mode_->height;
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  if (right >= 0 && bottom >= 0 && left < w && top < h) {
+    std::uint8_t* page = pages_.Touch(active_, top, bottom, left, right);
+    const auto value = static_cast<std::uint8_t>(attribute & 15);
+    if (y1 == y2) {
+      std::fill(page + static_cast<std::ptrdiff_t>(y1) * w + std::max(left, 0),
+                page + static_cast<std::ptrdiff_t>(y1) * w + std::min(right, w - 1) + 1, value);
+    } else {
+      // Bresenham; both end points are drawn, whatever the direction.
+      const int dx = right - left, sx = x1 < x2 ? 1 : -1;
+      const int dy = -(bottom - top), sy = y1 < y2 ? 1 : -1;
+      int error = dx + dy;
+      int x = x1, y = y1;
+      for (;;) {
+        if (x >= 0 && y >= 0 && x < w && y < h) page[static_cast<std::size_t>(y) * w + x] = value;
+        if (x == x2 && y == y2) break;
+        const int e2 = 2 * error;
+        if (e2 >= dy) {
+          error += dy;
+          x += sx;
+        }
+        if (e2 <= dx) {
+          error += dx;
+          y += sy;
+        }
+      }
     }
   }
   MarkDirty(active_);
@@ -85,7 +98,7 @@ void ScreenOps::RawFill(int x, int y, int paint, int border) {
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < w - 1 && open(right + 1, sy)) ++right;
-    std::uint8_t* pixels = pages_.Touch(active_, sy, sy);
+    std::uint8_t* pixels = pages_.Touch(active_, sy, sy, left, right);
     page = pixels;  // a cleared page is real from now on
     for (int px = left; px <= right; ++px) {
       const std::size_t i = static_cast<std::size_t>(sy) * w + px;
@@ -140,7 +153,7 @@ void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind
       bottom = std::min(bottom, mode_->height - 1);
       // A box wholly off the page leaves an empty, even reversed, range.
       if (left > right || top > bottom) break;
-      std::uint8_t* page = pages_.Touch(active_, top, bottom);
+      std::uint8_t* page = pages_.Touch(active_, top, bottom, left, right);
       for (int y = top; y <= bottom; ++y) {
         std::uint8_t* row = page + static_cast<std::ptrdiff_t>(y) * mode_->width;
         std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attribute));
@@ -252,7 +265,7 @@ void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule ru
       !OnScreen(x, y) || !OnScreen(x + width - 1, y + height - 1))
     IllegalFunctionCall();
   const int plane_bytes = (width + 7) / 8;
-  std::uint8_t* page = pages_.Touch(active_, y, y + height - 1);
+  std::uint8_t* page = pages_.Touch(active_, y, y + height - 1, x, x + width - 1);
   for (int row = 0; row < height; ++row) {
     const std::size_t row_at = 4 + static_cast<std::size_t>(row) * 4 * plane_bytes;
     std::uint8_t* line = &page[static_cast<std::size_t>(y + row) * mode_->width + x];

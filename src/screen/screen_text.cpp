@@ -115,7 +115,7 @@ void ScreenOps::WriteChar(std::uint8_t c) {
     const int h = mode_->cell_height;
     const std::uint8_t* rows = h == 16 ? kCharImages16[c].data() : kCharImages8[c].data();
     const int x0 = (cursor_column_ - 1) * 8, y0 = (cursor_row_ - 1) * h;
-    std::uint8_t* page = pages_.Touch(active_, y0, y0 + h - 1);
+    std::uint8_t* page = pages_.Touch(active_, y0, y0 + h - 1, x0, x0 + 7);
     // Eight pixels at once: the row's bits spread to bytes, times the colour.
     const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(text_colour_);
     for (int r = 0; r < h; ++r) {
