@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "files/upper_case.hpp"
 #include "screen/screen_ops.hpp"
@@ -127,10 +128,32 @@ void ScreenOps::DrawMove(long dx, long dy) {
 }
 
 void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
-  x = std::clamp(x, kLowestPosition, kHighestPosition);
-  y = std::clamp(y, kLowestPosition, kHighestPosition);
-  const auto to_x = static_cast<std::int32_t>(x), to_y = static_cast<std::int32_t>(y);
-  if (!pen_.blind) RawLine(pen_.PixelX(), pen_.PixelY(), to_x >> 8, to_y >> 8, pen_.colour);
+  if (recording_ != nullptr) {
+    DrawEffect& r = *recording_;
+    const std::int64_t dx = x - recording_x_, dy = y - recording_y_;
+    r.low_x = std::min(r.low_x, dx);
+    r.high_x = std::max(r.high_x, dx);
+    r.low_y = std::min(r.low_y, dy);
+    r.high_y = std::max(r.high_y, dy);
+  }
+  const std::int64_t clamped_x = std::clamp(x, kLowestPosition, kHighestPosition);
+  const std::int64_t clamped_y = std::clamp(y, kLowestPosition, kHighestPosition);
+  if (recording_ != nullptr && (clamped_x != x || clamped_y != y)) recording_->valid = false;
+  const auto to_x = static_cast<std::int32_t>(clamped_x),
+             to_y = static_cast<std::int32_t>(clamped_y);
+  if (!pen_.blind) {
+    RawLine(pen_.PixelX(), pen_.PixelY(), to_x >> 8, to_y >> 8, pen_.colour);
+    if (recording_ != nullptr) {
+      const int sx = recording_x_ >> 8, sy = recording_y_ >> 8;
+      DrawEffect::Op line;
+      line.x1 = pen_.PixelX() - sx;
+      line.y1 = pen_.PixelY() - sy;
+      line.x2 = (to_x >> 8) - sx;
+      line.y2 = (to_y >> 8) - sy;
+      line.colour = pen_.colour;
+      recording_->ops.push_back(line);
+    }
+  }
   if (!pen_.no_update) {
     pen_.x = to_x;
     pen_.y = to_y;
@@ -139,8 +162,57 @@ void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
   pen_.no_update = false;
 }
 
+bool ScreenOps::Replay(const DrawEffect& effect) {
+  const std::int64_t x = pen_.x, y = pen_.y;
+  if (x + effect.low_x < kLowestPosition || x + effect.high_x > kHighestPosition ||
+      y + effect.low_y < kLowestPosition || y + effect.high_y > kHighestPosition)
+    return false;
+  const int sx = pen_.PixelX(), sy = pen_.PixelY();
+  // A fill off the page neither runs nor takes its colour, and the lines after
+  // it would be drawn in another.
+  for (const DrawEffect::Op& op : effect.ops) {
+    if (op.fill && OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
+  }
+  for (const DrawEffect::Op& op : effect.ops) {
+    if (!op.fill) {
+      RawLine(sx + op.x1, sy + op.y1, sx + op.x2, sy + op.y2, op.colour);
+    } else if (op.on_screen) {
+      RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
+    }
+  }
+  pen_ = effect.end_pen;
+  pen_.x = static_cast<std::int32_t>(x + effect.end_x);
+  pen_.y = static_cast<std::int32_t>(y + effect.end_y);
+  return true;
+}
+
 void ScreenOps::Draw(std::string_view draw_string) {
   PollPoint();
+  const DrawStart start = DrawStart::Of(pen_, mode_->mode);
+  if (const DrawEffect* effect = draw_memo_.Find(draw_string, start)) {
+    if (Replay(*effect)) return;
+    Interpret(draw_string);
+    return;
+  }
+  DrawEffect effect;
+  recording_ = &effect;
+  recording_x_ = pen_.x;
+  recording_y_ = pen_.y;
+  // A fault stops the program; the string is not kept.
+  struct Done {
+    DrawEffect*& recording;
+    ~Done() { recording = nullptr; }
+  } done{recording_};
+  Interpret(draw_string);
+  recording_ = nullptr;
+  if (!effect.valid) return;
+  effect.end_pen = pen_;
+  effect.end_x = static_cast<std::int64_t>(pen_.x) - recording_x_;
+  effect.end_y = static_cast<std::int64_t>(pen_.y) - recording_y_;
+  draw_memo_.Keep(draw_string, start, std::move(effect));
+}
+
+void ScreenOps::Interpret(std::string_view draw_string) {
   DrawReader in(draw_string);
   while (!in.AtEnd()) {
     switch (in.Next()) {
@@ -186,6 +258,11 @@ void ScreenOps::Draw(std::string_view draw_string) {
         if (relative) {
           DrawMove(x, y);
         } else {
+          // Where it lands does not move with the start: the string is not kept.
+          if (recording_ != nullptr) {
+            recording_->valid = false;
+            recording_ = nullptr;
+          }
           DrawStep(static_cast<std::int64_t>(x) * 256 + 128,
                    static_cast<std::int64_t>(y) * 256 + 128);
         }
@@ -230,7 +307,18 @@ void ScreenOps::Draw(std::string_view draw_string) {
         const long border = in.Number();
         if (paint < 0 || paint > 15 || border < 0 || border > 15) IllegalFunctionCall();
         // Off the screen there is nothing to fill, and the colour stays too.
-        if (OnScreen(pen_.PixelX(), pen_.PixelY())) {
+        const bool on_screen = OnScreen(pen_.PixelX(), pen_.PixelY());
+        if (recording_ != nullptr) {
+          DrawEffect::Op fill;
+          fill.fill = true;
+          fill.x1 = pen_.PixelX() - (recording_x_ >> 8);
+          fill.y1 = pen_.PixelY() - (recording_y_ >> 8);
+          fill.colour = static_cast<int>(paint);
+          fill.border = static_cast<int>(border);
+          fill.on_screen = on_screen;
+          recording_->ops.push_back(fill);
+        }
+        if (on_screen) {
           RawFill(pen_.PixelX(), pen_.PixelY(), static_cast<int>(paint), static_cast<int>(border));
           pen_.colour = static_cast<int>(paint);
         }

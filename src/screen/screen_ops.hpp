@@ -16,6 +16,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/program_end.hpp"
+#include "screen/draw_memo.hpp"
 #include "screen/page_store.hpp"
 
 namespace brax {
@@ -50,19 +51,6 @@ struct ModeInfo {
 
 // The mode table; nullptr for a mode the display lacks.
 const ModeInfo* FindMode(int mode);
-
-// The draw language's pen. Positions are in 1/256 pixel.
-struct Pen {
-  std::int32_t x = 0, y = 0;  // fixed point, 8 fraction bits
-  int colour = 15;
-  int scale = 0;  // 0: none
-  bool has_angle = false;
-  float cos_t = 1, sin_times_a = 0, sin_over_a = 0;
-  bool blind = false, no_update = false;
-
-  int PixelX() const { return x >> 8; }
-  int PixelY() const { return y >> 8; }
-};
 
 // The sixteen colours every mode starts with (and the character screen has).
 const Palette& StandardColours();
@@ -182,6 +170,7 @@ class ScreenOps {
   std::uint8_t PixelAt(int x, int y, int page_number) const;
   const Palette& palette() const { return palette_; }
   const Pen& pen() const { return pen_; }
+  const DrawMemo& draw_memo() const { return draw_memo_; }
   Pen& pen() { return pen_; }
   int cursor_column() const { return cursor_column_; }
   int text_colour() const { return text_colour_; }
@@ -222,6 +211,8 @@ class ScreenOps {
   void DrawMove(long dx, long dy);
   void DrawStep(std::int64_t x, std::int64_t y);
   void SetDrawAngle(long degrees);
+  void Interpret(std::string_view draw_string);
+  bool Replay(const DrawEffect& effect);
 
   Platform& platform_;
   std::filesystem::path directory_;
@@ -234,6 +225,9 @@ class ScreenOps {
   std::uint16_t fill_number_ = 0;
   Palette palette_{};
   Pen pen_;
+  DrawMemo draw_memo_;
+  DrawEffect* recording_ = nullptr;                 // what the draw string being worked out does
+  std::int32_t recording_x_ = 0, recording_y_ = 0;  // the pen where it started
   bool dirty_ = true;
 
   int cursor_row_ = 1, cursor_column_ = 1;

@@ -36,15 +36,22 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   if (face_up == kFalse) return;
 
   // The marks set no angle or scale of their own: every screen that deals was
-  // entered with a fresh pen, and each face-up card ends on angle 0.
+  // entered with a fresh pen, and each face-up card ends on angle 0. Each mark
+  // is drawn apart from the move to its place, so the screen draws a mark it
+  // has seen once more without working the string out again.
   const std::string_view rank_glyph = RankGlyphs[rank];
   const std::string_view small_suit = SmallSuitGlyphs[suit];
   screen.Draw(suit == 1 || suit == 3 ? "C4" : "C0");
-  screen.Draw(MoveTo(x, y) + "BU60BR4" + std::string(rank_glyph));
-  screen.Draw("A2" + MoveTo(x + 97, y - 10) + std::string(rank_glyph));
-  screen.Draw("A0" + MoveTo(x + 4, y - 52) + std::string(small_suit));
-  screen.Draw("A2" + MoveTo(x + 97, y - 18) + std::string(small_suit));
-  screen.Draw("A0" + MoveTo(x + 50, y - 25) + std::string(BigSuitGlyphs[suit]));
+  screen.Draw(MoveTo(x, y));
+  screen.Draw("BU60BR4" + std::string(rank_glyph));
+  screen.Draw("A2" + MoveTo(x + 97, y - 10));
+  screen.Draw(rank_glyph);
+  screen.Draw("A0" + MoveTo(x + 4, y - 52));
+  screen.Draw(small_suit);
+  screen.Draw("A2" + MoveTo(x + 97, y - 18));
+  screen.Draw(small_suit);
+  screen.Draw("A0" + MoveTo(x + 50, y - 25));
+  screen.Draw(BigSuitGlyphs[suit]);
 }
 
 }  // namespace brax

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "table/table_test_support.hpp"
@@ -151,6 +153,36 @@ TEST(DrawCard, EachEarlierCardStaysInViewAsAStripWithItsCornerMarks) {
   }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(marks, 10);  // the ace and the small spade of the first card
+}
+
+// The screen draws a mark it has drawn before from what it did then; every
+// face, again at other places of the table, must come out as drawn afresh.
+TEST(DrawCard, EveryFaceDrawnAgainElsewhereIsAsDrawnAfresh) {
+  TableFixture dealt;
+  ScreenOps& screen = dealt.game.screen;
+  screen.ChangeMode(8);
+  for (int suit = 1; suit <= 4; ++suit) {
+    for (int rank = 1; rank <= 13; ++rank) DrawCard(dealt.game, kX, kY, rank, suit, -1);
+  }
+  for (const auto& [x, y] : {std::pair{kX + 20, 85}, std::pair{kX + 200, kY}}) {
+    for (int suit = 1; suit <= 4; ++suit) {
+      for (int rank = 1; rank <= 13; ++rank) {
+        TableFixture fresh;
+        fresh.game.screen.ChangeMode(8);
+        screen.ClearScreen();
+        for (Game* game : {&dealt.game, &fresh.game}) {
+          DrawCard(*game, static_cast<std::int16_t>(x - 20), static_cast<std::int16_t>(y), 12, 2,
+                   0);
+          DrawCard(*game, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                   static_cast<std::int16_t>(rank), static_cast<std::int16_t>(suit), -1);
+        }
+        ASSERT_EQ(Page(screen), Page(fresh.game.screen)) << rank << " of " << suit << " at " << x;
+        const Pen &p = screen.pen(), &q = fresh.game.screen.pen();
+        ASSERT_EQ(std::tie(p.x, p.y, p.colour, p.has_angle, p.cos_t, p.sin_times_a),
+                  std::tie(q.x, q.y, q.colour, q.has_angle, q.cos_t, q.sin_times_a));
+      }
+    }
+  }
 }
 
 TEST(DrawCard, ARankOrSuitOutsideTheTablesIsAnError) {

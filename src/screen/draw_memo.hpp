@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace brax {
+
+// The draw language's pen. Positions are in 1/256 pixel.
+struct Pen {
+  std::int32_t x = 0, y = 0;  // fixed point, 8 fraction bits
+  int colour = 15;
+  int scale = 0;  // 0: none
+  bool has_angle = false;
+  float cos_t = 1, sin_times_a = 0, sin_over_a = 0;
+  bool blind = false, no_update = false;
+
+  int PixelX() const { return x >> 8; }
+  int PixelY() const { return y >> 8; }
+};
+
+// What one draw string did from one pen, as lines and fills placed relative to
+// the pixel the pen started on. A string draws the same wherever the pen
+// starts with the same fraction of a pixel, so the game's card marks and
+// titles are worked out once and then only drawn.
+struct DrawEffect {
+  struct Op {
+    bool fill = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line's end points; a fill's point is x1, y1
+    int colour = 0;                      // a line's colour, a fill's paint
+    int border = 0;
+    bool on_screen = false;  // the fill's point lay on the page, so it ran and set the colour
+  };
+  std::vector<Op> ops;
+  // How far from the start the pen was driven (1/256 pixel): the pen stops at
+  // the edge of its range, and a start that would reach it draws otherwise.
+  std::int64_t low_x = 0, high_x = 0, low_y = 0, high_y = 0;
+  std::int64_t end_x = 0, end_y = 0;  // where the pen ended, from the start
+  Pen end_pen;                        // the rest of the pen at the end
+  bool valid = true;                  // false: an absolute move or the pen's edge
+};
+
+// The pen and mode a draw string starts from, apart from the whole pixel.
+struct DrawStart {
+  int mode = 0;
+  std::int32_t fraction_x = 0, fraction_y = 0;
+  int colour = 0, scale = 0;
+  bool has_angle = false, blind = false, no_update = false;
+  float cos_t = 0, sin_times_a = 0, sin_over_a = 0;
+  bool operator==(const DrawStart&) const = default;
+
+  static DrawStart Of(const Pen& pen, int mode);
+};
+
+// Effects by draw string and start. Bounded: past the limit strings are only
+// worked out, never kept.
+class DrawMemo {
+ public:
+  const DrawEffect* Find(std::string_view text, const DrawStart& start) const;
+  void Keep(std::string_view text, const DrawStart& start, DrawEffect effect);
+  std::size_t size() const { return kept_; }
+
+  static constexpr std::size_t kLimit = 2048;
+
+ private:
+  struct Entry {
+    DrawStart start;
+    DrawEffect effect;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> entries_;
+  std::size_t kept_ = 0;
+};
+
+}  // namespace brax

@@ -1,0 +1,116 @@
+// A draw string the screen has seen before is drawn from what it did then:
+// wherever and however it is drawn again, the page and the pen end as when the
+// string is worked out afresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_platform.hpp"
+#include "screen/screen_ops.hpp"
+
+namespace brax {
+namespace {
+
+struct Case {
+  const char* name;
+  int mode_before;           // where the string is first drawn
+  const char* start_before;  // the draw strings that bring the pen there
+  int mode;                  // where it is drawn again
+  const char* background;    // drawn first, on both screens
+  const char* start;
+  const char* text;
+};
+
+// The big heart of the cards: lines, then a fill inside them.
+constexpr const char* kHeart = "HUH2UH2UH2UHU3EUE2R3F2E2R3F2DFD3GDG2DG2DG2DGBU5P4,4";
+
+const Case kCases[] = {
+    {"a turned title letter at scale 12", 12, "S12TA5C12BM60,100", 12, "", "S12TA5C12BM300,150",
+     "U8R4F1D2G1NL4F1D2G1NL4BR3"},
+    {"a filled mark elsewhere", 8, "C4BM70,160", 8, "C15BM40,120R60U60L60D60", "C4BM70,160",
+     kHeart},
+    // The fill runs on the page as it is now: this outline leaks out.
+    {"a fill in a broken outline", 8, "C4BM70,160", 8, "C4BM60,100R20", "C4BM200,100", kHeart},
+    // Off the page the fill neither runs nor takes its colour, so the last line
+    // keeps the colour before it.
+    {"a fill that falls off the page", 12, "C2BM100,50", 12, "", "C2BM0,50BL20",
+     "R10BU2P4,2BD2R30"},
+    {"the pen driven past the edge of its range", 12, "C2BM100,100", 12, "",
+     "C2BM9000,100BR9000BR9000BR5000", "R1000D5L32600"},
+    {"a pen told not to move on", 12, "C2BM100,100N", 12, "", "C2BM200,150", "R10D10"},
+    {"another colour", 12, "C4BM100,100", 12, "", "C2BM200,150", "R10D10F5"},
+};
+
+std::vector<std::uint8_t> Page(const ScreenOps& screen) {
+  return {screen.page(0).begin(), screen.page(0).end()};
+}
+
+class DrawMemoTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DrawMemoTest, DrawsAsTheStringWorkedOutAfresh) {
+  const Case& c = GetParam();
+  HeadlessPlatform seen_platform, fresh_platform;
+  ScreenOps seen(seen_platform), fresh(fresh_platform);
+
+  seen.SetScreen(c.mode_before, 0, 0);
+  seen.Draw(c.start_before);
+  seen.Draw(c.text);
+  ASSERT_GT(seen.draw_memo().size(), 0u) << "the string was not kept";
+  if (c.mode_before == c.mode) {
+    seen.ClearScreen();
+  } else {
+    seen.SetScreen(c.mode, 0, 0);
+  }
+  fresh.SetScreen(c.mode, 0, 0);
+  for (ScreenOps* screen : {&seen, &fresh}) {
+    screen->Draw(c.background);
+    screen->Draw(c.start);
+    screen->Draw(c.text);
+  }
+
+  const std::vector<std::uint8_t> expected = Page(fresh), actual = Page(seen);
+  const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin());
+  EXPECT_TRUE(a == actual.end()) << "pixel " << (a - actual.begin()) % fresh.mode_info().width
+                                 << "," << (a - actual.begin()) / fresh.mode_info().width;
+  const Pen &p = seen.pen(), &q = fresh.pen();
+  EXPECT_EQ(p.x, q.x);
+  EXPECT_EQ(p.y, q.y);
+  EXPECT_EQ(p.colour, q.colour);
+  EXPECT_EQ(p.scale, q.scale);
+  EXPECT_EQ(p.has_angle, q.has_angle);
+  EXPECT_EQ(p.cos_t, q.cos_t);
+  EXPECT_EQ(p.sin_times_a, q.sin_times_a);
+  EXPECT_EQ(p.blind, q.blind);
+  EXPECT_EQ(p.no_update, q.no_update);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, DrawMemoTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.name;
+                           std::replace_if(
+                               name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); },
+                               '_');
+                           return name;
+                         });
+
+TEST(DrawMemo, KeepsABoundedNumberOfStrings) {
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  screen.SetScreen(12, 0, 0);
+  for (std::size_t n = 1; n <= DrawMemo::kLimit + 50; ++n) {
+    screen.Draw("BM100,100");
+    screen.Draw("R" + std::to_string(n % 300) + "D" + std::to_string(n / 300));
+  }
+  EXPECT_EQ(screen.draw_memo().size(), DrawMemo::kLimit);
+  // Past the limit strings are still drawn.
+  screen.ClearScreen();
+  screen.Draw("BM10,10C3R5");
+  screen.Draw("R7");
+  EXPECT_EQ(screen.PixelAt(22, 10, 0), 3);
+  EXPECT_EQ(screen.PixelAt(23, 10, 0), 0);
+}
+
+}  // namespace
+}  // namespace brax
