@@ -28,15 +28,26 @@ class TraceWriter : public ScreenObserver {
   void OnEnd(const ProgramEnd& end);
 
  private:
-  void Emit(std::string_view ev, const std::string& fields);
+  // Starts the event's line in line_ (false without a trace); Finish writes it.
+  bool Begin(std::string_view ev);
+  void Finish();
+  void Field(std::string_view name, long long value);
+  void TextField(std::string_view name, std::string_view text);
 
   std::FILE* out_;
   std::function<double()> clock_;
+  std::string line_;  // kept, so a line costs no allocation
+  // Most events share the time of the one before: its digits are kept.
+  double last_time_ = -1;
+  std::string last_time_text_;
 };
 
 // A number that reads back exactly, as short as possible.
 std::string ExactNumber(double value);
 // Text in the PC character set as a JSON string: each byte the character of that code.
 std::string JsonText(std::string_view bytes);
+// The same, added to the end of `out`.
+void AppendExactNumber(std::string& out, double value);
+void AppendJsonText(std::string& out, std::string_view bytes);
 
 }  // namespace brax
