@@ -45,26 +45,52 @@ void ScreenOps::RawLine(int x1, int y1, int x2, int y2, int attribute) {
   if (right >= 0 && bottom >= 0 && left < w && top < h) {
     std::uint8_t* page = pages_.Touch(active_, top, bottom, left, right);
     const auto value = static_cast<std::uint8_t>(attribute & 15);
+    const bool inside = left >= 0 && top >= 0 && right < w && bottom < h;
     if (y1 == y2) {
       std::fill(page + static_cast<std::ptrdiff_t>(y1) * w + std::max(left, 0),
                 page + static_cast<std::ptrdiff_t>(y1) * w + std::min(right, w - 1) + 1, value);
+    } else if (x1 == x2 && inside) {
+      for (std::uint8_t* at = page + static_cast<std::ptrdiff_t>(top) * w + x1;
+           at <= page + static_cast<std::ptrdiff_t>(bottom) * w + x1; at += w)
+        *at = value;
     } else {
       // Bresenham; both end points are drawn, whatever the direction.
       const int dx = right - left, sx = x1 < x2 ? 1 : -1;
       const int dy = -(bottom - top), sy = y1 < y2 ? 1 : -1;
       int error = dx + dy;
       int x = x1, y = y1;
-      for (;;) {
-        if (x >= 0 && y >= 0 && x < w && y < h) page[static_cast<std::size_t>(y) * w + x] = value;
-        if (x == x2 && y == y2) break;
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-          error += dy;
-          x += sx;
+      if (inside) {
+        // Wholly on the page: no pixel needs clipping.
+        std::uint8_t* at = page + static_cast<std::ptrdiff_t>(y1) * w + x1;
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(sy) * w;
+        for (;;) {
+          *at = value;
+          if (x == x2 && y == y2) break;
+          const int e2 = 2 * error;
+          if (e2 >= dy) {
+            error += dy;
+            x += sx;
+            at += sx;
+          }
+          if (e2 <= dx) {
+            error += dx;
+            y += sy;
+            at += row;
+          }
         }
-        if (e2 <= dx) {
-          error += dx;
-          y += sy;
+      } else {
+        for (;;) {
+          if (x >= 0 && y >= 0 && x < w && y < h) page[static_cast<std::size_t>(y) * w + x] = value;
+          if (x == x2 && y == y2) break;
+          const int e2 = 2 * error;
+          if (e2 >= dy) {
+            error += dy;
+            x += sx;
+          }
+          if (e2 <= dx) {
+            error += dx;
+            y += sy;
+          }
         }
       }
     }
