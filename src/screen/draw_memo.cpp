@@ -1,5 +1,7 @@
 #include "screen/draw_memo.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace brax {
@@ -18,6 +20,41 @@ DrawStart DrawStart::Of(const Pen& pen, int mode) {
   start.sin_times_a = pen.sin_times_a;
   start.sin_over_a = pen.sin_over_a;
   return start;
+}
+
+void DrawEffect::Rasterise(int width) {
+  pixels.clear();
+  bool any = false;
+  for (Op& op : ops) {
+    if (op.fill) continue;
+    op.first = static_cast<std::uint32_t>(pixels.size());
+    // Bresenham, the same walk as the screen's lines: both end points drawn.
+    const int dx = std::abs(op.x2 - op.x1), sx = op.x1 < op.x2 ? 1 : -1;
+    const int dy = -std::abs(op.y2 - op.y1), sy = op.y1 < op.y2 ? 1 : -1;
+    int error = dx + dy;
+    int x = op.x1, y = op.y1;
+    for (;;) {
+      pixels.push_back(y * width + x);
+      if (x == op.x2 && y == op.y2) break;
+      const int e2 = 2 * error;
+      if (e2 >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+    op.count = static_cast<std::uint32_t>(pixels.size()) - op.first;
+    const int l = std::min(op.x1, op.x2), r = std::max(op.x1, op.x2);
+    const int t = std::min(op.y1, op.y2), b = std::max(op.y1, op.y2);
+    left = any ? std::min(left, l) : l;
+    right = any ? std::max(right, r) : r;
+    top = any ? std::min(top, t) : t;
+    bottom = any ? std::max(bottom, b) : b;
+    any = true;
+  }
 }
 
 const DrawEffect* DrawMemo::Find(std::string_view text, const DrawStart& start) const {

@@ -33,14 +33,22 @@ struct DrawEffect {
     int colour = 0;                      // a line's colour, a fill's paint
     int border = 0;
     bool on_screen = false;  // the fill's point lay on the page, so it ran and set the colour
+    std::uint32_t first = 0, count = 0;  // a line's pixels in `pixels`
   };
   std::vector<Op> ops;
+  // The lines' pixels as offsets on a page of the mode's width, and the box
+  // they lie in: a start that keeps the box on the page writes them straight.
+  std::vector<std::int32_t> pixels;
+  int left = 0, right = -1, top = 0, bottom = -1;
   // How far from the start the pen was driven (1/256 pixel): the pen stops at
   // the edge of its range, and a start that would reach it draws otherwise.
   std::int64_t low_x = 0, high_x = 0, low_y = 0, high_y = 0;
   std::int64_t end_x = 0, end_y = 0;  // where the pen ended, from the start
   Pen end_pen;                        // the rest of the pen at the end
   bool valid = true;                  // false: an absolute move or the pen's edge
+
+  // Works out `pixels` and the box from the lines, as the line drawing walks them.
+  void Rasterise(int width);
 };
 
 // The pen and mode a draw string starts from, apart from the whole pixel.

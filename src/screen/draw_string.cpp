@@ -173,11 +173,29 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
   for (const DrawEffect::Op& op : effect.ops) {
     if (op.fill && OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
   }
-  for (const DrawEffect::Op& op : effect.ops) {
-    if (!op.fill) {
-      RawLine(sx + op.x1, sy + op.y1, sx + op.x2, sy + op.y2, op.colour);
-    } else if (op.on_screen) {
-      RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
+  const bool lines = effect.left <= effect.right;
+  if (lines && OnScreen(sx + effect.left, sy + effect.top) &&
+      OnScreen(sx + effect.right, sy + effect.bottom)) {
+    std::uint8_t* page = pages_.Touch(active_, sy + effect.top, sy + effect.bottom,
+                                      sx + effect.left, sx + effect.right);
+    std::uint8_t* const base = page + static_cast<std::ptrdiff_t>(sy) * mode_->width + sx;
+    for (const DrawEffect::Op& op : effect.ops) {
+      if (!op.fill) {
+        const auto value = static_cast<std::uint8_t>(op.colour & 15);
+        const std::int32_t* at = effect.pixels.data() + op.first;
+        for (const std::int32_t* end = at + op.count; at != end; ++at) base[*at] = value;
+      } else if (op.on_screen) {
+        RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
+      }
+    }
+    MarkDirty(active_);
+  } else {
+    for (const DrawEffect::Op& op : effect.ops) {
+      if (!op.fill) {
+        RawLine(sx + op.x1, sy + op.y1, sx + op.x2, sy + op.y2, op.colour);
+      } else if (op.on_screen) {
+        RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
+      }
     }
   }
   pen_ = effect.end_pen;
@@ -209,6 +227,7 @@ void ScreenOps::Draw(std::string_view draw_string) {
   effect.end_pen = pen_;
   effect.end_x = static_cast<std::int64_t>(pen_.x) - recording_x_;
   effect.end_y = static_cast<std::int64_t>(pen_.y) - recording_y_;
+  effect.Rasterise(mode_->width);
   draw_memo_.Keep(draw_string, start, std::move(effect));
 }
 

@@ -29,6 +29,10 @@ constexpr const char* kHeart = "HUH2UH2UH2UHU3EUE2R3F2E2R3F2DFD3GDG2DG2DG2DGBU5P
 const Case kCases[] = {
     {"a turned title letter at scale 12", 12, "S12TA5C12BM60,100", 12, "", "S12TA5C12BM300,150",
      "U8R4F1D2G1NL4F1D2G1NL4BR3"},
+    {"turned strokes reaching off the page's left", 12, "S12TA5C12BM60,100", 12, "",
+     "S12TA5C12BM5,100", "L4U8R8D8"},
+    {"turned strokes reaching off the page's right", 12, "S12TA5C12BM60,100", 12, "",
+     "S12TA5C12BM630,100", "L4U8R8D8"},
     {"a filled mark elsewhere", 8, "C4BM70,160", 8, "C15BM40,120R60U60L60D60", "C4BM70,160",
      kHeart},
     // The fill runs on the page as it is now: this outline leaks out.
