@@ -11,7 +11,8 @@
 #                does not drift with the machine.
 #   --pre REV    also builds brax-script at REV (git archive into a scratch
 #                folder, nothing of the repository changes) and times both
-#                builds in one interleaved run, giving the ratio.
+#                builds in one interleaved run, giving the ratio (with
+#                --callgrind, also REV's instructions a hand).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -26,7 +27,7 @@ while (($#)); do
     *) break ;;
   esac
 done
-(($# == 1)) || { sed -n '2,15p' "$0" >&2; exit 1; }
+(($# == 1)) || { sed -n '2,16p' "$0" >&2; exit 1; }
 build=$(realpath "$1")
 runner=$build/brax-script
 work=$(mktemp -d)
@@ -105,23 +106,33 @@ for traced in 1 0; do
   done
 done
 
+# instructions RUNNER N TRACED: instructions of one run under callgrind.
+instructions() {
+  local runner=$1 n=$2 traced=$3
+  local args=(--dir "$work/run" --max-seconds 1000000)
+  if ((traced)); then args+=(--trace "$work/run/trace.jsonl"); fi
+  fresh
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$runner" "${args[@]}" \
+    "$work/visit-$n.txt" 2> "$work/cg.log"
+  sed -n 's/.*Collected : //p' "$work/cg.log"
+}
+
+# per_hand RUNNER LABEL: the instructions of a hand, traced and untraced.
+per_hand() {
+  local runner=$1 label=$2 traced small large
+  for traced in 1 0; do
+    small=$(instructions "$runner" 100 "$traced")
+    large=$(instructions "$runner" 1000 "$traced")
+    printf '%-10s %-9s %14s %14s %12d\n' "$label" "$( ((traced)) && echo traced || echo untraced)" \
+      "$small" "$large" $(((large - small) / 900))
+  done
+}
+
 if ((callgrind)); then
   echo
-  echo "instructions (valgrind --tool=callgrind), a hand = (1,000-hand visit - 100-hand visit) / 900"
-  for traced in 1 0; do
-    label=$( ((traced)) && echo traced || echo untraced)
-    declare -A ir=()
-    for n in 100 1000; do
-      fresh
-      args=(--dir "$work/run" --max-seconds 1000000)
-      if ((traced)); then args+=(--trace "$work/run/trace.jsonl"); fi
-      valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$runner" "${args[@]}" \
-        "$work/visit-$n.txt" 2> "$work/cg.log"
-      ir[$n]=$(sed -n 's/.*Collected : //p' "$work/cg.log")
-    done
-    printf '%-9s 100 hands %s, 1,000 hands %s: %d instructions a hand\n' "$label" "${ir[100]}" \
-      "${ir[1000]}" $(((ir[1000] - ir[100]) / 900))
-  done
+  echo "instructions (valgrind --tool=callgrind); a hand = (1,000 hands - 100 hands) / 900"
+  printf '%-10s %-9s %14s %14s %12s\n' build trace "100 hands" "1,000 hands" "a hand"
+  per_hand "$runner" this
 fi
 
 if [[ -n $pre ]]; then
@@ -149,4 +160,8 @@ if [[ -n $pre ]]; then
     to=$(echo "$old_times" | median) tn=$(echo "$new_times" | median)
     printf '%-8s %-9s %12.3f %12.3f %8.2f\n' "$n" "$label" "$to" "$tn" "$(echo "$to / $tn" | bc -l)"
   done
+  if ((callgrind)); then
+    printf '%-10s %-9s %14s %14s %12s\n' build trace "100 hands" "1,000 hands" "a hand"
+    per_hand "$old" "$pre"
+  fi
 fi

@@ -65,6 +65,20 @@ void VectorTitle(benchmark::State& state) {
 }
 BENCHMARK(VectorTitle);
 
+// The same title on a screen that has not drawn it before: every letter's
+// draw string worked out from its text.
+void VectorTitleFirstTime(benchmark::State& state) {
+  HeadlessPlatform platform;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScreenOps screen(platform);
+    screen.SetScreen(12, 0, 0);
+    state.ResumeTiming();
+    brax::DrawTitle(screen, "BETTING TABLE", "BM180,70S12C12TA5");
+  }
+}
+BENCHMARK(VectorTitleFirstTime);
+
 void FrameToPixels(benchmark::State& state) {
   HeadlessPlatform platform;
   ScreenOps screen(platform);
