@@ -22,9 +22,29 @@ DrawStart DrawStart::Of(const Pen& pen, int mode) {
   return start;
 }
 
-void DrawEffect::Rasterise(int width) {
+void DrawEffect::Rasterise(int width, int height) {
   pixels.clear();
+  // The box first: lines that cannot all lie on one page are only ever drawn
+  // clipped, and their pixels are not kept.
   bool any = false;
+  std::size_t length = 0;
+  for (const Op& op : ops) {
+    if (op.fill) continue;
+    const int l = std::min(op.x1, op.x2), r = std::max(op.x1, op.x2);
+    const int t = std::min(op.y1, op.y2), b = std::max(op.y1, op.y2);
+    left = any ? std::min(left, l) : l;
+    right = any ? std::max(right, r) : r;
+    top = any ? std::min(top, t) : t;
+    bottom = any ? std::max(bottom, b) : b;
+    length += static_cast<std::size_t>(std::max(r - l, b - t)) + 1;
+    any = true;
+  }
+  if (!any || right - left >= width || bottom - top >= height || length > kMostPixels) {
+    left = 0;
+    right = -1;
+    return;
+  }
+  pixels.reserve(length);
   for (Op& op : ops) {
     if (op.fill) continue;
     op.first = static_cast<std::uint32_t>(pixels.size());
@@ -47,13 +67,6 @@ void DrawEffect::Rasterise(int width) {
       }
     }
     op.count = static_cast<std::uint32_t>(pixels.size()) - op.first;
-    const int l = std::min(op.x1, op.x2), r = std::max(op.x1, op.x2);
-    const int t = std::min(op.y1, op.y2), b = std::max(op.y1, op.y2);
-    left = any ? std::min(left, l) : l;
-    right = any ? std::max(right, r) : r;
-    top = any ? std::min(top, t) : t;
-    bottom = any ? std::max(bottom, b) : b;
-    any = true;
   }
 }
 

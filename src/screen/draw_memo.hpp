@@ -38,6 +38,7 @@ struct DrawEffect {
   std::vector<Op> ops;
   // The lines' pixels as offsets on a page of the mode's width, and the box
   // they lie in: a start that keeps the box on the page writes them straight.
+  // Lines too long or too many for that are drawn one by one, clipped.
   std::vector<std::int32_t> pixels;
   int left = 0, right = -1, top = 0, bottom = -1;
   // How far from the start the pen was driven (1/256 pixel): the pen stops at
@@ -47,8 +48,10 @@ struct DrawEffect {
   Pen end_pen;                        // the rest of the pen at the end
   bool valid = true;                  // false: an absolute move or the pen's edge
 
-  // Works out `pixels` and the box from the lines, as the line drawing walks them.
-  void Rasterise(int width);
+  // Works out `pixels` and the box from the lines, as the line drawing walks
+  // them; an empty box when they cannot all lie on a page of this size.
+  void Rasterise(int width, int height);
+  static constexpr std::size_t kMostPixels = 1 << 15;
 };
 
 // The pen and mode a draw string starts from, apart from the whole pixel.

@@ -173,8 +173,8 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
   for (const DrawEffect::Op& op : effect.ops) {
     if (op.fill && OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
   }
-  const bool lines = effect.left <= effect.right;
-  if (lines && OnScreen(sx + effect.left, sy + effect.top) &&
+  const bool kept = effect.left <= effect.right;
+  if (kept && OnScreen(sx + effect.left, sy + effect.top) &&
       OnScreen(sx + effect.right, sy + effect.bottom)) {
     std::uint8_t* page = pages_.Touch(active_, sy + effect.top, sy + effect.bottom,
                                       sx + effect.left, sx + effect.right);
@@ -227,7 +227,7 @@ void ScreenOps::Draw(std::string_view draw_string) {
   effect.end_pen = pen_;
   effect.end_x = static_cast<std::int64_t>(pen_.x) - recording_x_;
   effect.end_y = static_cast<std::int64_t>(pen_.y) - recording_y_;
-  effect.Rasterise(mode_->width);
+  effect.Rasterise(mode_->width, mode_->height);
   draw_memo_.Keep(draw_string, start, std::move(effect));
 }
 

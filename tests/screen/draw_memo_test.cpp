@@ -33,6 +33,7 @@ const Case kCases[] = {
      "S12TA5C12BM5,100", "L4U8R8D8"},
     {"turned strokes reaching off the page's right", 12, "S12TA5C12BM60,100", 12, "",
      "S12TA5C12BM630,100", "L4U8R8D8"},
+    {"lines longer than the page", 12, "C2BM100,100", 12, "", "C2BM50,20", "R2000D5L1990"},
     {"a filled mark elsewhere", 8, "C4BM70,160", 8, "C15BM40,120R60U60L60D60", "C4BM70,160",
      kHeart},
     // The fill runs on the page as it is now: this outline leaks out.
@@ -98,6 +99,29 @@ INSTANTIATE_TEST_SUITE_P(Strings, DrawMemoTest, ::testing::ValuesIn(kCases),
                                '_');
                            return name;
                          });
+
+// Pixels are kept only for lines that can lie on one page, and not too many:
+// a long string of long lines costs no more than its lines.
+TEST(DrawMemo, KeepsPixelsOnlyOfLinesThatFitOnAPage) {
+  struct Lines {
+    int length, count;
+    bool kept;
+  };
+  for (const Lines& c :
+       {Lines{640, 1, true}, Lines{641, 1, false}, Lines{400, 80, true}, Lines{400, 90, false}}) {
+    DrawEffect effect;
+    for (int i = 0; i < c.count; ++i) {
+      DrawEffect::Op line;
+      line.x2 = c.length - 1;
+      line.y1 = line.y2 = i % 400;
+      effect.ops.push_back(line);
+    }
+    effect.Rasterise(640, 480);
+    EXPECT_EQ(effect.left <= effect.right, c.kept) << c.length << " x " << c.count;
+    EXPECT_EQ(effect.pixels.size(),
+              c.kept ? static_cast<std::size_t>(c.length) * static_cast<std::size_t>(c.count) : 0u);
+  }
+}
 
 TEST(DrawMemo, KeepsABoundedNumberOfStrings) {
   HeadlessPlatform platform;
