@@ -153,7 +153,6 @@ async function logIn(page) {
 // for a moment, so it is awaited steady.
 const isTaunt = (x) => x.state === 'running' && x.height === 480 && x.live.trim() !== '' &&
   !x.live.includes(kBetPrompt) && !x.live.includes('Press Esc to save.');
-const playerScore = (x) => [...x.live.matchAll(/Score:\s*(\d+)/g)].at(-1)?.[1];
 
 // The minimum bet at the betting table; then the hand: with `save` Esc at the
 // first hit-or-stay question (a dealt 21 asks none, and the next hand is
@@ -176,15 +175,16 @@ async function playHand(page, { save = false } = {}) {
         await press(page, 'Escape');
         return { money };
       }
-      const before = playerScore(s);
+      const framesBefore = Number(s.frames);
       await press(page, hits === 0 ? 'h' : 's');
       if (hits++ > 0) {
         s = await waitUntil(page, 'the taunt', isTaunt, 30000, { steady: 300 });
         break;
       }
-      // A hit always changes the player's score; then comes the question
-      // again, or the taunt.
-      await waitUntil(page, 'the card taken', (x) => isTaunt(x) || playerScore(x) !== before);
+      // The table stands still while it waits, so a new picture means the
+      // key was taken (the score alone may not move: a soft 15 and a ten make
+      // a hard 15); then comes the question again, or the taunt.
+      await waitUntil(page, 'the card taken', (x) => isTaunt(x) || Number(x.frames) > framesBefore);
     }
     const taunt = s.live.trim();
     await press(page, 'Enter');
