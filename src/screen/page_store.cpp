@@ -5,12 +5,7 @@
 #include <cstring>
 
 namespace brax {
-namespace {
-
-// What a cleared page of the largest mode reads as.
-constexpr std::array<std::uint8_t, 640 * 480> kBlankPage{};
-
-}  // namespace
+constinit const std::array<std::uint8_t, 640 * 480> PageStore::kBlankPage{};
 
 void PageStore::Reset(int count, int width, int height) {
   if (pages_.size() < static_cast<std::size_t>(count)) pages_.resize(count);
@@ -27,11 +22,6 @@ void PageStore::Reset(int count, int width, int height) {
   for (int n = 0; n < count; ++n) {
     if (pages_[n].pixels.size() < page_bytes_) pages_[n].pixels.resize(page_bytes_);
   }
-}
-
-const std::uint8_t* PageStore::Read(int page) const {
-  const Page& p = pages_[page];
-  return p.cleared ? kBlankPage.data() : p.pixels.data();
 }
 
 void PageStore::Materialise(Page& page) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,10 @@ class PageStore {
   void Reset(int count, int width, int height);
 
   // Read access; a cleared page reads as zeros.
-  const std::uint8_t* Read(int page) const;
+  const std::uint8_t* Read(int page) const {
+    const Page& p = pages_[page];
+    return p.cleared ? kBlankPage.data() : p.pixels.data();
+  }
   std::span<const std::uint8_t> Span(int page) const { return {Read(page), page_bytes_}; }
 
   // Write access: Touch says which rectangle (inclusive, clipped) is about to
@@ -77,6 +81,9 @@ class PageStore {
   void Materialise(Page& page) const;
   void Forget(int page);  // this page's content changes: nothing equals it any more
   void CopyRect(const Page& from, Page& to, const Rect& rect) const;
+
+  // What a cleared page of the largest mode reads as.
+  static const std::array<std::uint8_t, 640 * 480> kBlankPage;
 
   std::vector<Page> pages_;
   int width_ = 0, height_ = 0;

@@ -140,14 +140,4 @@ std::uint8_t ScreenOps::PixelAt(int x, int y, int page_number) const {
   return page(page_number)[static_cast<std::size_t>(y) * mode_->width + x];
 }
 
-FrameView ScreenOps::Visible() const {
-  FrameView frame;
-  frame.mode = mode_->mode;
-  frame.width = mode_->width;
-  frame.height = mode_->height;
-  frame.pixels = mode_->mode == 0 ? nullptr : pages_.Read(visible_);
-  frame.palette = &palette_;
-  return frame;
-}
-
 }  // namespace brax

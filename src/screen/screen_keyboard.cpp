@@ -7,11 +7,6 @@ constexpr std::uint8_t kEnter = 13, kBackspace = 8;
 
 }  // namespace
 
-void ScreenOps::PullKeys(std::vector<Key>& arrived) {
-  for (const Key& key : arrived) keys_.push_back(key);
-  arrived.clear();
-}
-
 std::optional<Key> ScreenOps::TakeKey() {
   if (keys_.empty()) return std::nullopt;
   Key key = keys_.front();

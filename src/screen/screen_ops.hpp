@@ -177,14 +177,26 @@ class ScreenOps {
   std::uint32_t random_state() const { return random_state_; }
   bool tick_on() const { return tick_on_; }
   std::size_t keys_waiting() const { return keys_.size() + (pending_scan_ ? 1 : 0); }
-  FrameView Visible() const;
+  FrameView Visible() const {
+    FrameView frame;
+    frame.mode = mode_->mode;
+    frame.width = mode_->width;
+    frame.height = mode_->height;
+    frame.pixels = mode_->mode == 0 ? nullptr : pages_.Read(visible_);
+    frame.palette = &palette_;
+    return frame;
+  }
 
  private:
   // Runs a due tick; pulls in keys the platform already has.
   void PollPoint();
   void WaitUntil(double deadline);
   void ShowPicture();
-  void PullKeys(std::vector<Key>& arrived);
+  void PullKeys(std::vector<Key>& arrived) {
+    if (arrived.empty()) return;
+    for (const Key& key : arrived) keys_.push_back(key);
+    arrived.clear();
+  }
   std::optional<Key> TakeKey();
   double NextTickDeadline() const;
 
