@@ -35,18 +35,8 @@ trap 'rm -rf "$work"' EXIT
 
 "$build/brax-mkdata" "$work/data" >/dev/null
 
-# ACE with password JACK and 19 dollars, who last saved on 28 May 2026 (the
-# fixture of tests/reference/reference_test.sh).
-nineteen_dollars() {
-  {
-    printf '\xff\xff'
-    printf 'ACE\xff            '
-    printf 'JACK\xff   '
-    printf '\x13\x00\x00\x00'
-    printf '\x03\x00'
-    printf '\x14\x38\x16\x4a'
-  } > "$1/ACCOUNTS.DAT"
-}
+# shellcheck source=../tests/reference/nineteen_dollars.sh
+source "$repo/tests/reference/nineteen_dollars.sh"
 
 for n in 0 $sizes 100 1000; do
   [[ -f $work/visit-$n.txt ]] || bash "$repo/tests/reference/long_visit.sh" "$n" > "$work/visit-$n.txt"

@@ -18,20 +18,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 page=$(cd "$1" && pwd)
 out=$(realpath -m "${2:-$repo/docs/screens/browser-window.png}")
 work=$(mktemp -d)
-cleanup() {
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
-# A display of our own.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-
-node "$repo/tools/browser_screenshot.mjs" "$page" "$work/screen.png"
+"$repo/bench/with_xvfb.sh" node "$repo/tools/browser_screenshot.mjs" "$page" "$work/screen.png"
 cp "$work/screen.png" "$out"
 echo "wrote $out"

@@ -5,7 +5,7 @@
 //
 //   BRAX_PAGE_DIR=<the folder scripts/play-web --build-only printed last> \
 //   BRAX_BUILD=<the native build folder, with brax-script and brax-mkdata> \
-//     node --test --test-reporter=spec tests/browser/browser.test.mjs
+//     node --test tests/browser/browser.test.mjs
 // (scripts/test runs it so, after npm ci here.)
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';

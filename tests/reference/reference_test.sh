@@ -24,17 +24,8 @@ run() {
   "$runner" --dir "$work/$name" --max-seconds 100000 --trace "$work/out/$name.jsonl" "$script"
 }
 
-# ACE with password JACK and 19 dollars, who last saved on 28 May 2026.
-nineteen_dollars() {
-  {
-    printf '\xff\xff'
-    printf 'ACE\xff            '
-    printf 'JACK\xff   '
-    printf '\x13\x00\x00\x00'
-    printf '\x03\x00'
-    printf '\x14\x38\x16\x4a'
-  } > "$1/ACCOUNTS.DAT"
-}
+# shellcheck source=nineteen_dollars.sh
+source "$here/nineteen_dollars.sh"
 
 bash "$here/long_visit.sh" 600 > "$work/long-visit.txt"
 run long-visit "$work/long-visit.txt" nineteen_dollars
