@@ -145,7 +145,12 @@ class ScreenOps {
   void Pause(long seconds);
   float Clock();
   std::string Today();
-  float Random();
+  float Random() {
+    PollPoint();
+    random_state_ = static_cast<std::uint32_t>(
+        (static_cast<std::uint64_t>(random_state_) * 16598013u + 12820163u) & 0xFFFFFFu);
+    return static_cast<float>(random_state_) / 16777216.0f;
+  }
   void Randomize(double seed);
   void SetTickHandler(std::function<void()> handler);
   void TickOn();
@@ -188,8 +193,13 @@ class ScreenOps {
   }
 
  private:
-  // Runs a due tick; pulls in keys the platform already has.
-  void PollPoint();
+  // Runs a due tick and shows a picture that has waited a frame. Inline while
+  // neither can be due: a shuffle passes one for each of its random numbers.
+  void PollPoint() {
+    platform_.AtPollPoint();
+    if (dirty_ || (tick_on_ && !tick_running_)) PollDue();
+  }
+  void PollDue();
   void WaitUntil(double deadline);
   void ShowPicture();
   void PullKeys(std::vector<Key>& arrived) {

@@ -14,8 +14,7 @@ constexpr double kSecondsPerDay = 86400.0;
 
 }  // namespace
 
-void ScreenOps::PollPoint() {
-  platform_.AtPollPoint();
+void ScreenOps::PollDue() {
   // A picture that has waited a whole frame for the game's next wait (a long
   // load, whose notice has no wait to be shown in) is shown here.
   if (dirty_) {
@@ -100,13 +99,6 @@ std::string ScreenOps::Today() {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month, now.day, now.year);
   return text;
-}
-
-float ScreenOps::Random() {
-  PollPoint();
-  random_state_ = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(random_state_) * 16598013u + 12820163u) & 0xFFFFFFu);
-  return static_cast<float>(random_state_) / 16777216.0f;
 }
 
 void ScreenOps::Randomize(double seed) {
