@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
   if (!trace_path.empty()) {
     trace_file.reset(std::fopen(trace_path.c_str(), "wb"));
     if (!trace_file) return Usage("cannot write " + trace_path);
+    // A long visit writes tens of megabytes: in big writes, not one a page.
+    std::setvbuf(trace_file.get(), nullptr, _IOFBF, 1 << 20);
   }
 
   brax::HeadlessPlatform platform(options);
