@@ -135,8 +135,6 @@ int main(int argc, char** argv) {
   if (!trace_path.empty()) {
     trace_file.reset(std::fopen(trace_path.c_str(), "wb"));
     if (!trace_file) return Usage("cannot write " + trace_path);
-    // A long visit writes tens of megabytes: in big writes, not one a page.
-    std::setvbuf(trace_file.get(), nullptr, _IOFBF, 1 << 20);
   }
 
   brax::HeadlessPlatform platform(options);
@@ -165,6 +163,10 @@ int main(int argc, char** argv) {
     } else if (end.reason == brax::EndReason::Timeout) {
       status = kExitTimeout;
     }
+  }
+  if (!trace.Flush()) {
+    std::cerr << "brax-script: cannot write " << trace_path << "\n";
+    if (status == 0) status = kExitRunnerError;
   }
   if (!shots_ok && status == 0) status = kExitRunnerError;
   return status;

@@ -110,6 +110,49 @@ TEST(Trace, NumbersReadBackAndTextIsBytes) {
   EXPECT_EQ(JsonText(std::string("\x01\xDB~", 3)), "\"\\u0001\\u00db~\"");
 }
 
+// The writer gathers lines and writes them in blocks: every line reaches the
+// file whole and in order, one longer than a block included, and a file that
+// takes no more is reported, not passed off as written.
+TEST(Trace, GatheredLinesReachTheFileWholeAndAFullDiskIsReported) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  double now = 0;
+  std::string expected;
+  {
+    TraceWriter trace(file, [&now] { return now; });
+    for (int i = 0; i < 3000; ++i) {
+      now = i * 0.5;
+      trace.OnText(1, i % 25 + 1, 7, 15, "row " + std::to_string(i));
+      expected += "{\"t\":" + ExactNumber(now) +
+                  ",\"ev\":\"text\",\"page\":1,\"row\":" + std::to_string(i % 25 + 1) +
+                  ",\"col\":7,\"colour\":15,\"text\":\"row " + std::to_string(i) + "\"}\n";
+    }
+    const std::string title(100000, '\x01');
+    trace.OnTitle(title, "S4");
+    expected +=
+        "{\"t\":1499.5,\"ev\":\"title\",\"text\":" + JsonText(title) + ",\"prefix\":\"S4\"}\n";
+    trace.OnBeep();
+    expected += "{\"t\":1499.5,\"ev\":\"beep\"}\n";
+    EXPECT_TRUE(trace.Flush());
+  }
+  std::string written;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) written += static_cast<char>(c);
+  std::fclose(file);
+  EXPECT_EQ(written, expected);
+
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+  {
+    TraceWriter trace(full, [] { return 0.0; });
+    trace.OnBeep();
+    EXPECT_FALSE(trace.Flush());
+    trace.OnBeep();
+    EXPECT_FALSE(trace.Flush()) << "a failed write stays reported";
+  }
+  std::fclose(full);
+}
+
 TEST(Headless, KeysArriveOneAtATimeOnlyWhileTheBufferIsEmpty) {
   HeadlessPlatform platform;
   ScreenOps screen(platform);
@@ -216,6 +259,7 @@ TEST(Headless, SeedLinesPinTheRandomizeCallsInTurn) {
   EXPECT_EQ(screen.WaitKeyChar(), 'a');
   screen.Randomize(98);
   screen.Randomize(97);
+  ASSERT_TRUE(trace.Flush());
   std::rewind(trace_file);
   for (int c; (c = std::fgetc(trace_file)) != EOF;) trace_text += static_cast<char>(c);
   std::fclose(trace_file);

@@ -6,6 +6,33 @@
 #include <utility>
 
 namespace brax {
+namespace {
+
+constexpr std::size_t kBufferBytes = 1 << 16;
+
+// The escaped form of each byte: the character itself, a backslash before
+// it, or a \u escape (JSON allows no raw control characters).
+char* PutJsonText(char* at, std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *at++ = '"';
+  for (char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == '"' || code == '\\') {
+      *at++ = '\\';
+      *at++ = c;
+    } else if (code < 32 || code > 126) {
+      const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+      std::memcpy(at, escape, sizeof escape);
+      at += sizeof escape;
+    } else {
+      *at++ = c;
+    }
+  }
+  *at++ = '"';
+  return at;
+}
+
+}  // namespace
 
 void AppendExactNumber(std::string& out, double value) {
   if (!std::isfinite(value)) {
@@ -45,21 +72,10 @@ std::string ExactNumber(double value) {
 }
 
 void AppendJsonText(std::string& out, std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char c : bytes) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == '"' || code == '\\') {
-      out += '\\';
-      out += c;
-    } else if (code < 32 || code > 126) {
-      const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
-      out.append(escape, sizeof escape);
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  const std::size_t had = out.size();
+  out.resize(had + 6 * bytes.size() + 2);
+  char* const end = PutJsonText(out.data() + had, bytes);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string JsonText(std::string_view bytes) {
@@ -69,9 +85,23 @@ std::string JsonText(std::string_view bytes) {
 }
 
 TraceWriter::TraceWriter(std::FILE* out, std::function<double()> clock)
-    : out_(out), clock_(std::move(clock)) {}
+    : out_(out), clock_(std::move(clock)) {
+  if (out_ != nullptr) buffer_.resize(kBufferBytes);
+  at_ = buffer_.data();
+}
 
-bool TraceWriter::Begin(std::string_view ev) {
+TraceWriter::~TraceWriter() { Flush(); }
+
+bool TraceWriter::Flush() {
+  const auto bytes = static_cast<std::size_t>(at_ - buffer_.data());
+  if (out_ == nullptr || bytes == 0) return !failed_;
+  if (std::fwrite(buffer_.data(), 1, bytes, out_) != bytes || std::fflush(out_) != 0)
+    failed_ = true;
+  at_ = buffer_.data();
+  return !failed_;
+}
+
+bool TraceWriter::Begin(std::string_view ev, std::size_t room) {
   if (out_ == nullptr) return false;
   const double now = clock_();
   if (now != last_time_ || last_time_text_.empty()) {
@@ -79,37 +109,40 @@ bool TraceWriter::Begin(std::string_view ev) {
     last_time_text_.clear();
     AppendExactNumber(last_time_text_, now);
   }
-  line_.assign("{\"t\":");
-  line_ += last_time_text_;
-  line_ += ",\"ev\":\"";
-  line_ += ev;
-  line_ += '"';
+  const std::size_t line = last_time_text_.size() + ev.size() + room + 32;
+  if (static_cast<std::size_t>(buffer_.data() + buffer_.size() - at_) < line) {
+    Flush();
+    if (buffer_.size() < line) {
+      buffer_.resize(line);
+      at_ = buffer_.data();
+    }
+  }
+  Put("{\"t\":");
+  Put(last_time_text_);
+  Put(",\"ev\":\"");
+  Put(ev);
+  *at_++ = '"';
   return true;
 }
 
-void TraceWriter::Finish() {
-  line_ += "}\n";
-  std::fwrite(line_.data(), 1, line_.size(), out_);
-}
+void TraceWriter::Finish() { Put("}\n"); }
 
 void TraceWriter::Field(std::string_view name, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value);
-  line_ += ",\"";
-  line_ += name;
-  line_ += "\":";
-  line_.append(digits, end.ptr);
+  Put(",\"");
+  Put(name);
+  Put("\":");
+  at_ = std::to_chars(at_, at_ + 24, value).ptr;
 }
 
 void TraceWriter::TextField(std::string_view name, std::string_view text) {
-  line_ += ",\"";
-  line_ += name;
-  line_ += "\":";
-  AppendJsonText(line_, text);
+  Put(",\"");
+  Put(name);
+  Put("\":");
+  at_ = PutJsonText(at_, text);
 }
 
 void TraceWriter::OnMode(int mode, int active, int visible) {
-  if (!Begin("mode")) return;
+  if (!Begin("mode", 3 * (kNumberRoom + 8))) return;
   Field("mode", mode);
   Field("active", active);
   Field("visible", visible);
@@ -117,13 +150,13 @@ void TraceWriter::OnMode(int mode, int active, int visible) {
 }
 
 void TraceWriter::OnClear(int page) {
-  if (!Begin("cls")) return;
+  if (!Begin("cls", kNumberRoom + 8)) return;
   Field("page", page);
   Finish();
 }
 
 void TraceWriter::OnText(int page, int row, int column, int colour, std::string_view text) {
-  if (!Begin("text")) return;
+  if (!Begin("text", 4 * (kNumberRoom + 8) + TextRoom("text", text))) return;
   Field("page", page);
   Field("row", row);
   Field("col", column);
@@ -133,28 +166,27 @@ void TraceWriter::OnText(int page, int row, int column, int colour, std::string_
 }
 
 void TraceWriter::OnTitle(std::string_view text, std::string_view prefix) {
-  if (!Begin("title")) return;
+  if (!Begin("title", TextRoom("text", text) + TextRoom("prefix", prefix))) return;
   TextField("text", text);
   TextField("prefix", prefix);
   Finish();
 }
 
 void TraceWriter::OnRandomize(double seed) {
-  if (!Begin("randomize")) return;
-  line_ += ",\"seed\":";
-  AppendExactNumber(line_, seed);
+  std::string digits;
+  AppendExactNumber(digits, seed);
+  if (!Begin("randomize", digits.size() + 16)) return;
+  Put(",\"seed\":");
+  Put(digits);
   Finish();
 }
 
 void TraceWriter::OnKey(const Key& key) {
-  if (!Begin("key")) return;
-  char digits[8];
-  line_ += ",\"codes\":[";
-  if (key.IsSpecial()) line_ += "0,";
-  const auto end = std::to_chars(digits, digits + sizeof digits,
-                                 static_cast<int>(key.IsSpecial() ? key.scan : key.code));
-  line_.append(digits, end.ptr);
-  line_ += ']';
+  if (!Begin("key", kNumberRoom + 16)) return;
+  Put(",\"codes\":[");
+  if (key.IsSpecial()) Put("0,");
+  at_ = std::to_chars(at_, at_ + 24, static_cast<int>(key.IsSpecial() ? key.scan : key.code)).ptr;
+  Put("]");
   Finish();
 }
 
@@ -164,7 +196,7 @@ void TraceWriter::OnBeep() {
 }
 
 void TraceWriter::OnShot(std::string_view name) {
-  if (!Begin("shot")) return;
+  if (!Begin("shot", TextRoom("name", name))) return;
   TextField("name", name);
   Finish();
 }
@@ -173,14 +205,18 @@ void TraceWriter::OnEnd(const ProgramEnd& end) {
   switch (end.reason) {
     case EndReason::Stalled:
       if (Begin("stalled")) Finish();
+      Flush();
       return;
     case EndReason::Timeout:
       if (Begin("timeout")) Finish();
+      Flush();
       return;
     default:
       break;
   }
-  if (!Begin("end")) return;
+  if (!Begin("end",
+             TextRoom("reason", EndReasonName(end.reason)) + TextRoom("message", end.detail)))
+    return;
   TextField("reason", EndReasonName(end.reason));
   if (end.reason == EndReason::MissingFile || end.reason == EndReason::UnreadableFile) {
     TextField("file", end.detail);
@@ -188,6 +224,7 @@ void TraceWriter::OnEnd(const ProgramEnd& end) {
     TextField("message", end.detail);
   }
   Finish();
+  Flush();
 }
 
 }  // namespace brax

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/program_end.hpp"
 #include "screen/screen_ops.hpp"
@@ -16,6 +18,9 @@ class TraceWriter : public ScreenObserver {
  public:
   // `clock` gives the virtual seconds since start; `out` may be null (no trace).
   TraceWriter(std::FILE* out, std::function<double()> clock);
+  ~TraceWriter() override;
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
 
   void OnMode(int mode, int active, int visible) override;
   void OnClear(int page) override;
@@ -26,17 +31,32 @@ class TraceWriter : public ScreenObserver {
   void OnBeep() override;
   void OnShot(std::string_view name);
   void OnEnd(const ProgramEnd& end);
+  // Writes out what is gathered; false once any write to the file failed.
+  bool Flush();
 
  private:
-  // Starts the event's line in line_ (false without a trace); Finish writes it.
-  bool Begin(std::string_view ev);
+  // Starts the event's line (false without a trace), with room for `room`
+  // more bytes of fields; Finish ends it. Lines gather in buffer_ and go to
+  // the file in big writes: a long visit writes a line every few microseconds.
+  bool Begin(std::string_view ev, std::size_t room = 0);
   void Finish();
+  void Put(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
   void Field(std::string_view name, long long value);
   void TextField(std::string_view name, std::string_view text);
+  // Room for a field of either kind in the line.
+  static constexpr std::size_t kNumberRoom = 40;
+  static std::size_t TextRoom(std::string_view name, std::string_view text) {
+    return name.size() + 6 * text.size() + 8;
+  }
 
   std::FILE* out_;
   std::function<double()> clock_;
-  std::string line_;  // kept, so a line costs no allocation
+  std::vector<char> buffer_;
+  char* at_ = nullptr;  // the end of what buffer_ holds
+  bool failed_ = false;
   // Most events share the time of the one before: its digits are kept.
   double last_time_ = -1;
   std::string last_time_text_;
