@@ -100,43 +100,48 @@ void ScreenOps::RawLine(int x1, int y1, int x2, int y2, int attribute) {
 
 void ScreenOps::RawFill(int x, int y, int paint, int border) {
   if (!OnScreen(x, y) || PixelAt(x, y, active_) == border) return;
-  // The area is every pixel 4-connected to the start that is not border; a
-  // visited map keeps pixels that already hold the paint from looping.
+  // The area is every pixel 4-connected to the start that is not border.
+  // Painted pixels carry kFilled until the fill ends, so that pixels that
+  // already held the paint are not taken for unvisited ones; the bytes are
+  // the page's own, and nothing else reads them meanwhile.
   const int w = mode_->width, h = mode_->height;
-  // The map is stamped with this fill's number, so it is never cleared but
-  // when the numbers wrap.
-  if (fill_marks_.size() < static_cast<std::size_t>(w) * h)
-    fill_marks_.resize(static_cast<std::size_t>(w) * h);
-  if (++fill_number_ == 0) {
-    std::fill(fill_marks_.begin(), fill_marks_.end(), 0);
-    fill_number_ = 1;
-  }
-  const std::uint8_t* page = pages_.Read(active_);
-  auto open = [&](int px, int py) {
-    const std::size_t i = static_cast<std::size_t>(py) * w + px;
-    return fill_marks_[i] != fill_number_ && page[i] != border;
-  };
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::uint8_t* const page = pages_.Touch(active_, y, y, x, x);
+  const auto mark = static_cast<std::uint8_t>((paint & 15) | kFilled);
+  const auto wall = static_cast<std::uint8_t>(border);
+  auto open = [wall](std::uint8_t v) { return v != wall && (v & kFilled) == 0; };
+  int top = y, bottom = y, box_left = x, box_right = x;
+  std::vector<FillSeed>& stack = fill_stack_;
+  stack.clear();
+  stack.push_back({x, y});
   while (!stack.empty()) {
-    auto [sx, sy] = stack.back();
+    const FillSeed seed = stack.back();
     stack.pop_back();
-    if (!open(sx, sy)) continue;
-    int left = sx, right = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    while (right < w - 1 && open(right + 1, sy)) ++right;
-    std::uint8_t* pixels = pages_.Touch(active_, sy, sy, left, right);
-    page = pixels;  // a cleared page is real from now on
-    for (int px = left; px <= right; ++px) {
-      const std::size_t i = static_cast<std::size_t>(sy) * w + px;
-      fill_marks_[i] = fill_number_;
-      pixels[i] = static_cast<std::uint8_t>(paint & 15);
-    }
-    for (int ny : {sy - 1, sy + 1}) {
+    std::uint8_t* const row = page + static_cast<std::ptrdiff_t>(seed.y) * w;
+    if (!open(row[seed.x])) continue;
+    int left = seed.x, right = seed.x;
+    while (left > 0 && open(row[left - 1])) --left;
+    while (right < w - 1 && open(row[right + 1])) ++right;
+    std::fill(row + left, row + right + 1, mark);
+    top = std::min(top, seed.y);
+    bottom = std::max(bottom, seed.y);
+    box_left = std::min(box_left, left);
+    box_right = std::max(box_right, right);
+    // A seed at the start of every open run next to the span.
+    for (const int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= h) continue;
+      const std::uint8_t* const next = page + static_cast<std::ptrdiff_t>(ny) * w;
+      bool in_run = false;
       for (int px = left; px <= right; ++px) {
-        if (open(px, ny) && (px == left || !open(px - 1, ny))) stack.emplace_back(px, ny);
+        const bool now = open(next[px]);
+        if (now && !in_run) stack.push_back({px, ny});
+        in_run = now;
       }
     }
+  }
+  pages_.Touch(active_, top, bottom, box_left, box_right);
+  for (int ry = top; ry <= bottom; ++ry) {
+    std::uint8_t* const row = page + static_cast<std::ptrdiff_t>(ry) * w;
+    for (int px = box_left; px <= box_right; ++px) row[px] &= 15;
   }
   MarkDirty(active_);
 }

@@ -243,8 +243,13 @@ class ScreenOps {
   const ModeInfo* mode_;
   int active_ = 0, visible_ = 0;
   PageStore pages_;
-  std::vector<std::uint16_t> fill_marks_;  // FloodFill's visited map
-  std::uint16_t fill_number_ = 0;
+  // RawFill's pending runs, kept from fill to fill; a painted pixel carries
+  // kFilled until its fill ends.
+  struct FillSeed {
+    int x, y;
+  };
+  std::vector<FillSeed> fill_stack_;
+  static constexpr std::uint8_t kFilled = 16;
   Palette palette_{};
   Pen pen_;
   DrawMemo draw_memo_;
