@@ -27,6 +27,19 @@ struct Pen {
 // starts with the same fraction of a pixel, so the game's card marks and
 // titles are worked out once and then only drawn.
 struct DrawEffect {
+  // What a fill painted: the runs it painted and, around them with a margin
+  // of one pixel, the box as it was before. A fill from the same point into a
+  // box that holds the same pixels paints the same runs, since whatever
+  // stopped it lies in the margin.
+  struct FillOutcome {
+    int left = 0, top = 0, width = 0, height = 0;  // the box, from the fill's point
+    std::vector<std::uint8_t> before;              // its pixels, row by row
+    struct Run {
+      int row, left, right;  // in the box
+    };
+    std::vector<Run> runs;
+    bool Kept() const { return width > 0; }
+  };
   struct Op {
     bool fill = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line's end points; a fill's point is x1, y1
@@ -34,6 +47,7 @@ struct DrawEffect {
     int border = 0;
     bool on_screen = false;  // the fill's point lay on the page, so it ran and set the colour
     std::uint32_t first = 0, count = 0;  // a line's pixels in `pixels`
+    FillOutcome outcome;                 // a fill's, when its box lay on the page
   };
   std::vector<Op> ops;
   // The lines' pixels as offsets on a page of the mode's width, and the box

@@ -184,7 +184,7 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
         const auto value = static_cast<std::uint8_t>(op.colour & 15);
         const std::int32_t* at = effect.pixels.data() + op.first;
         for (const std::int32_t* end = at + op.count; at != end; ++at) base[*at] = value;
-      } else if (op.on_screen) {
+      } else if (op.on_screen && !RepeatFill(sx + op.x1, sy + op.y1, op.colour, op.outcome)) {
         RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
       }
     }
@@ -193,7 +193,7 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
     for (const DrawEffect::Op& op : effect.ops) {
       if (!op.fill) {
         RawLine(sx + op.x1, sy + op.y1, sx + op.x2, sy + op.y2, op.colour);
-      } else if (op.on_screen) {
+      } else if (op.on_screen && !RepeatFill(sx + op.x1, sy + op.y1, op.colour, op.outcome)) {
         RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
       }
     }
@@ -338,7 +338,8 @@ void ScreenOps::Interpret(std::string_view draw_string) {
           recording_->ops.push_back(fill);
         }
         if (on_screen) {
-          RawFill(pen_.PixelX(), pen_.PixelY(), static_cast<int>(paint), static_cast<int>(border));
+          RawFill(pen_.PixelX(), pen_.PixelY(), static_cast<int>(paint), static_cast<int>(border),
+                  recording_ != nullptr ? &recording_->ops.back().outcome : nullptr);
           pen_.colour = static_cast<int>(paint);
         }
         break;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -98,15 +99,14 @@ void ScreenOps::RawLine(int x1, int y1, int x2, int y2, int attribute) {
   MarkDirty(active_);
 }
 
-void ScreenOps::RawFill(int x, int y, int paint, int border) {
+void ScreenOps::RawFill(int x, int y, int paint, int border, DrawEffect::FillOutcome* outcome) {
   if (!OnScreen(x, y) || PixelAt(x, y, active_) == border) return;
   // The area is every pixel 4-connected to the start that is not border.
-  // Painted pixels carry kFilled until the fill ends, so that pixels that
-  // already held the paint are not taken for unvisited ones; the bytes are
-  // the page's own, and nothing else reads them meanwhile.
+  // Painted pixels carry kFilled on their old colour until the fill ends, so
+  // that pixels that already held the paint are not taken for unvisited ones;
+  // the bytes are the page's own, and nothing else reads them meanwhile.
   const int w = mode_->width, h = mode_->height;
   std::uint8_t* const page = pages_.Touch(active_, y, y, x, x);
-  const auto mark = static_cast<std::uint8_t>((paint & 15) | kFilled);
   const auto wall = static_cast<std::uint8_t>(border);
   auto open = [wall](std::uint8_t v) { return v != wall && (v & kFilled) == 0; };
   int top = y, bottom = y, box_left = x, box_right = x;
@@ -121,7 +121,7 @@ void ScreenOps::RawFill(int x, int y, int paint, int border) {
     int left = seed.x, right = seed.x;
     while (left > 0 && open(row[left - 1])) --left;
     while (right < w - 1 && open(row[right + 1])) ++right;
-    std::fill(row + left, row + right + 1, mark);
+    for (int px = left; px <= right; ++px) row[px] |= kFilled;
     top = std::min(top, seed.y);
     bottom = std::max(bottom, seed.y);
     box_left = std::min(box_left, left);
@@ -139,11 +139,57 @@ void ScreenOps::RawFill(int x, int y, int paint, int border) {
     }
   }
   pages_.Touch(active_, top, bottom, box_left, box_right);
+  // The margin decides where a fill stops; off the page it is the page's edge,
+  // which does not move with the fill.
+  if (outcome != nullptr && top > 0 && box_left > 0 && bottom < h - 1 && box_right < w - 1) {
+    outcome->left = box_left - 1 - x;
+    outcome->top = top - 1 - y;
+    outcome->width = box_right - box_left + 3;
+    outcome->height = bottom - top + 3;
+    outcome->before.resize(static_cast<std::size_t>(outcome->width) * outcome->height);
+    outcome->runs.clear();
+    std::uint8_t* before = outcome->before.data();
+    for (int ry = top - 1; ry <= bottom + 1; ++ry) {
+      const std::uint8_t* const row = page + static_cast<std::ptrdiff_t>(ry) * w;
+      for (int px = box_left - 1; px <= box_right + 1; ++px) {
+        *before++ = static_cast<std::uint8_t>(row[px] & 15);
+        if ((row[px] & kFilled) != 0 && (row[px - 1] & kFilled) == 0)
+          outcome->runs.push_back({ry - top + 1, px - box_left + 1, 0});
+        if ((row[px] & kFilled) != 0) outcome->runs.back().right = px - box_left + 1;
+      }
+    }
+  }
+  const auto value = static_cast<std::uint8_t>(paint & 15);
   for (int ry = top; ry <= bottom; ++ry) {
     std::uint8_t* const row = page + static_cast<std::ptrdiff_t>(ry) * w;
-    for (int px = box_left; px <= box_right; ++px) row[px] &= 15;
+    for (int px = box_left; px <= box_right; ++px)
+      row[px] = (row[px] & kFilled) != 0 ? value : row[px];
   }
   MarkDirty(active_);
+}
+
+bool ScreenOps::RepeatFill(int x, int y, int paint, const DrawEffect::FillOutcome& outcome) {
+  const int w = mode_->width;
+  const int left = x + outcome.left, top = y + outcome.top;
+  if (!outcome.Kept() || left < 0 || top < 0 || left + outcome.width > w ||
+      top + outcome.height > mode_->height)
+    return false;
+  const std::uint8_t* const page = pages_.Read(active_);
+  const auto width = static_cast<std::size_t>(outcome.width);
+  for (int ry = 0; ry < outcome.height; ++ry) {
+    if (std::memcmp(page + static_cast<std::ptrdiff_t>(top + ry) * w + left,
+                    outcome.before.data() + ry * width, width) != 0)
+      return false;
+  }
+  std::uint8_t* const pixels =
+      pages_.Touch(active_, top + 1, top + outcome.height - 2, left + 1, left + outcome.width - 2);
+  const auto value = static_cast<std::uint8_t>(paint & 15);
+  for (const DrawEffect::FillOutcome::Run& run : outcome.runs) {
+    std::uint8_t* const row = pixels + static_cast<std::ptrdiff_t>(top + run.row) * w + left;
+    std::fill(row + run.left, row + run.right + 1, value);
+  }
+  MarkDirty(active_);
+  return true;
 }
 
 void ScreenOps::PlotPixel(int x, int y) { PlotPixel(x, y, text_colour_); }

@@ -215,7 +215,11 @@ class ScreenOps {
   }
   void SetPixel(int x, int y, int attribute);  // clipped, active page
   void RawLine(int x1, int y1, int x2, int y2, int attribute);
-  void RawFill(int x, int y, int paint, int border);
+  // With `outcome`, also what the fill did, when its box lies on the page.
+  void RawFill(int x, int y, int paint, int border, DrawEffect::FillOutcome* outcome = nullptr);
+  // Paints a kept fill's runs if the page around them is as it was; false
+  // when it is not, and nothing is painted.
+  bool RepeatFill(int x, int y, int paint, const DrawEffect::FillOutcome& outcome);
   void ResetPen();
   void ResetMode(const ModeInfo& info, int active, int visible);
   void MarkDirty(int page_number) {
@@ -244,7 +248,7 @@ class ScreenOps {
   int active_ = 0, visible_ = 0;
   PageStore pages_;
   // RawFill's pending runs, kept from fill to fill; a painted pixel carries
-  // kFilled until its fill ends.
+  // kFilled on its old colour until its fill ends.
   struct FillSeed {
     int x, y;
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,30 @@ const Case kCases[] = {
      "C2BM9000,100BR9000BR9000BR5000", "R1000D5L32600"},
     {"a pen told not to move on", 12, "C2BM100,100N", 12, "", "C2BM200,150", "R10D10"},
     {"another colour", 12, "C4BM100,100", 12, "", "C2BM200,150", "R10D10F5"},
+    // A fill alone, first into a closed square, then into the page as it is
+    // where it is drawn again.
+    {"a fill into the same square elsewhere", 12, "C4BM40,40R20D20L20U20BM50,50", 12,
+     "C4BM100,100R20D20L20U20", "BM110,110", "P2,4"},
+    {"a fill into a square with a gap in its wall", 12, "C4BM40,40R20D20L20U20BM50,50", 12,
+     "C4BM100,100R20D20L20U9BU2U9", "BM110,110", "P2,4"},
+    {"a fill round a pixel of the border inside", 12, "C4BM40,40R20D20L20U20BM50,50", 12,
+     "C4BM100,100R20D20L20U20BM105,105R0", "BM110,110", "P2,4"},
+    {"a fill over a pixel of another colour inside", 12, "C4BM40,40R20D20L20U20BM50,50", 12,
+     "C4BM100,100R20D20L20U20C9BM105,105R0C4", "BM110,110", "P2,4"},
+    {"a fill over the paint's own colour inside", 12, "C4BM40,40R20D20L20U20BM50,50", 12,
+     "C4BM100,100R20D20L20U20C2BM105,105R3C4", "BM110,110", "P2,4"},
+    // The page's edge stopped it the first time; elsewhere nothing does.
+    {"a fill first stopped by the page's edge", 12, "C4BM0,100R20D20L20BM10,110", 12,
+     "C4BM100,100R20D20L20", "BM110,110", "P2,4"},
+    {"a fill at the page's edge", 12, "C4BM40,40R20D20L20U20BM50,50", 12, "C4BM0,100R20D20L20",
+     "BM10,110", "P2,4"},
 };
 
 std::vector<std::uint8_t> Page(const ScreenOps& screen) {
   return {screen.page(0).begin(), screen.page(0).end()};
 }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DrawMemoTest : public ::testing::TestWithParam<Case> {};
 
