@@ -1,14 +1,56 @@
 #include "table/card_drawing.hpp"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <string_view>
 
 #include "table/card_glyphs.hpp"
 
 namespace brax {
 namespace {
 
-std::string MoveTo(int x, int y) {
-  return "BM" + ScreenOps::DecimalText(x) + "," + ScreenOps::DecimalText(y);
+// A mark's draw string, put together in place: a card is dealt hundreds of
+// times a minute of play.
+class MarkText {
+ public:
+  MarkText& operator<<(std::string_view text) {
+    std::copy(text.begin(), text.end(), text_.begin() + size_);
+    size_ += text.size();
+    return *this;
+  }
+  // A number as ScreenOps::DecimalText writes it: a blank or a minus sign,
+  // then the digits.
+  MarkText& operator<<(int number) {
+    text_[size_++] = number < 0 ? '-' : ' ';
+    const unsigned magnitude =
+        number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    size_ = static_cast<std::size_t>(
+        std::to_chars(text_.data() + size_, text_.data() + text_.size(), magnitude).ptr -
+        text_.data());
+    return *this;
+  }
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+  // The longest: "BU60BR4" and the longest rank, or "A2BM" and two numbers.
+  static constexpr std::size_t kRoom = 64;
+
+ private:
+  std::array<char, kRoom> text_{};
+  std::size_t size_ = 0;
+};
+
+static_assert(std::ranges::all_of(RankGlyphs,
+                                  [](std::string_view glyph) {
+                                    return glyph.size() + 7 <= MarkText::kRoom;
+                                  }),
+              "a rank's mark does not fit");
+
+MarkText MoveTo(std::string_view prefix, int x, int y) {
+  MarkText text;
+  text << prefix << "BM" << x << "," << y;
+  return text;
 }
 
 }  // namespace
@@ -42,15 +84,15 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   const std::string_view rank_glyph = RankGlyphs[rank];
   const std::string_view small_suit = SmallSuitGlyphs[suit];
   screen.Draw(suit == 1 || suit == 3 ? "C4" : "C0");
-  screen.Draw(MoveTo(x, y));
-  screen.Draw("BU60BR4" + std::string(rank_glyph));
-  screen.Draw("A2" + MoveTo(x + 97, y - 10));
+  screen.Draw(MoveTo("", x, y));
+  screen.Draw(MarkText() << "BU60BR4" << rank_glyph);
+  screen.Draw(MoveTo("A2", x + 97, y - 10));
   screen.Draw(rank_glyph);
-  screen.Draw("A0" + MoveTo(x + 4, y - 52));
+  screen.Draw(MoveTo("A0", x + 4, y - 52));
   screen.Draw(small_suit);
-  screen.Draw("A2" + MoveTo(x + 97, y - 18));
+  screen.Draw(MoveTo("A2", x + 97, y - 18));
   screen.Draw(small_suit);
-  screen.Draw("A0" + MoveTo(x + 50, y - 25));
+  screen.Draw(MoveTo("A0", x + 50, y - 25));
   screen.Draw(BigSuitGlyphs[suit]);
 }
 
