@@ -60,7 +60,10 @@ struct DrawEffect {
   std::int64_t low_x = 0, high_x = 0, low_y = 0, high_y = 0;
   std::int64_t end_x = 0, end_y = 0;  // where the pen ended, from the start
   Pen end_pen;                        // the rest of the pen at the end
-  bool valid = true;                  // false: an absolute move or the pen's edge
+  // The string ended with a blind absolute move: end_x, end_y are where the
+  // pen ended, wherever it started.
+  bool absolute = false;
+  bool valid = true;  // false: the pen's edge, or drawing after an absolute move
 
   // Works out `pixels` and the box from the lines, as the line drawing walks
   // them; an empty box when they cannot all lie on a page of this size.

@@ -105,6 +105,8 @@ void ScreenOps::SetDrawAngle(long degrees) {
 }
 
 void ScreenOps::DrawMove(long dx, long dy) {
+  // After an absolute move the string no longer moves with its start.
+  if (recording_ != nullptr && recording_->absolute) StopRecording();
   if (pen_.scale != 0) {
     // Integer division truncates toward zero, as the scale must.
     dx = dx * pen_.scale / 4;
@@ -127,8 +129,13 @@ void ScreenOps::DrawMove(long dx, long dy) {
   DrawStep(x, y);
 }
 
+void ScreenOps::StopRecording() {
+  recording_->valid = false;
+  recording_ = nullptr;
+}
+
 void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
-  if (recording_ != nullptr) {
+  if (recording_ != nullptr && !recording_->absolute) {
     DrawEffect& r = *recording_;
     const std::int64_t dx = x - recording_x_, dy = y - recording_y_;
     r.low_x = std::min(r.low_x, dx);
@@ -199,8 +206,9 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
     }
   }
   pen_ = effect.end_pen;
-  pen_.x = static_cast<std::int32_t>(x + effect.end_x);
-  pen_.y = static_cast<std::int32_t>(y + effect.end_y);
+  const std::int64_t from_x = effect.absolute ? 0 : x, from_y = effect.absolute ? 0 : y;
+  pen_.x = static_cast<std::int32_t>(from_x + effect.end_x);
+  pen_.y = static_cast<std::int32_t>(from_y + effect.end_y);
   return true;
 }
 
@@ -225,8 +233,8 @@ void ScreenOps::Draw(std::string_view draw_string) {
   recording_ = nullptr;
   if (!effect.valid) return;
   effect.end_pen = pen_;
-  effect.end_x = static_cast<std::int64_t>(pen_.x) - recording_x_;
-  effect.end_y = static_cast<std::int64_t>(pen_.y) - recording_y_;
+  effect.end_x = static_cast<std::int64_t>(pen_.x) - (effect.absolute ? 0 : recording_x_);
+  effect.end_y = static_cast<std::int64_t>(pen_.y) - (effect.absolute ? 0 : recording_y_);
   effect.Rasterise(mode_->width, mode_->height);
   draw_memo_.Keep(draw_string, start, std::move(effect));
 }
@@ -277,10 +285,13 @@ void ScreenOps::Interpret(std::string_view draw_string) {
         if (relative) {
           DrawMove(x, y);
         } else {
-          // Where it lands does not move with the start: the string is not kept.
+          // Where it lands does not move with the start: kept only as a
+          // blind move that ends the string, the way a mark is placed.
           if (recording_ != nullptr) {
-            recording_->valid = false;
-            recording_ = nullptr;
+            if (pen_.blind && !pen_.no_update)
+              recording_->absolute = true;
+            else
+              StopRecording();
           }
           DrawStep(static_cast<std::int64_t>(x) * 256 + 128,
                    static_cast<std::int64_t>(y) * 256 + 128);
@@ -327,6 +338,7 @@ void ScreenOps::Interpret(std::string_view draw_string) {
         if (paint < 0 || paint > 15 || border < 0 || border > 15) IllegalFunctionCall();
         // Off the screen there is nothing to fill, and the colour stays too.
         const bool on_screen = OnScreen(pen_.PixelX(), pen_.PixelY());
+        if (recording_ != nullptr && recording_->absolute) StopRecording();
         if (recording_ != nullptr) {
           DrawEffect::Op fill;
           fill.fill = true;

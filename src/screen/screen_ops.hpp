@@ -238,6 +238,7 @@ class ScreenOps {
   void DrawStep(std::int64_t x, std::int64_t y);
   void SetDrawAngle(long degrees);
   void Interpret(std::string_view draw_string);
+  void StopRecording();  // the string being worked out is not kept
   bool Replay(const DrawEffect& effect);
 
   Platform& platform_;

@@ -64,6 +64,18 @@ const Case kCases[] = {
      "C4BM100,100R20D20L20", "BM110,110", "P2,4"},
     {"a fill at the page's edge", 12, "C4BM40,40R20D20L20U20BM50,50", 12, "C4BM0,100R20D20L20",
      "BM10,110", "P2,4"},
+    // A blind absolute move places the pen wherever the string starts; what
+    // comes after it does not move with the start.
+    {"lines, then a blind absolute move", 12, "C2BM100,100", 12, "", "C2BM300,200",
+     "R10D10BM 40, 30TA30C5"},
+    {"two blind absolute moves", 12, "C2BM100,100", 12, "", "C2BM300,200", "BM40,30BM 41,-7A1"},
+    {"a blind absolute move, then a line", 12, "C2BM100,100", 12, "", "C2BM300,200",
+     "R10BM40,30R10"},
+    {"a blind absolute move, then a fill", 12, "C2BM100,100", 12, "C2BM20,20R20D20L20U20",
+     "C2BM300,200", "BM30,30P4,2"},
+    {"an absolute move that draws", 12, "C2BM100,100", 12, "", "C2BM300,200", "M40,30R5"},
+    {"a blind absolute move that leaves the pen", 12, "C2BM100,100", 12, "", "C2BM300,200",
+     "BNM40,30R5"},
 };
 
 std::vector<std::uint8_t> Page(const ScreenOps& screen) {
