@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace brax {
@@ -70,9 +71,28 @@ void DrawEffect::Rasterise(int width, int height) {
   }
 }
 
+std::size_t DrawMemo::CacheSlot(std::string_view text) {
+  std::uint64_t first = 0, last = 0;
+  const std::size_t n = std::min<std::size_t>(text.size(), 8);
+  if (n > 0) {
+    std::memcpy(&first, text.data(), n);
+    std::memcpy(&last, text.data() + text.size() - n, n);
+  }
+  const std::uint64_t mixed =
+      (first * 0x9E3779B97F4A7C15u) ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ (text.size() * 0x165667B1u);
+  return static_cast<std::size_t>((mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9u >> 56) %
+         kCacheSlots;
+}
+
 const DrawEffect* DrawMemo::Find(std::string_view text, const DrawStart& start) const {
-  const auto found = entries_.find(text);
-  if (found == entries_.end()) return nullptr;
+  const Map::value_type*& slot = cache_[CacheSlot(text)];
+  const Map::value_type* found = slot;
+  if (found == nullptr || found->first != text) {
+    const auto at = entries_.find(text);
+    if (at == entries_.end()) return nullptr;
+    found = &*at;
+    slot = found;
+  }
   for (const Entry& entry : found->second) {
     if (entry.start == start) return &entry.effect;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,11 +88,26 @@ struct DrawStart {
 // worked out, never kept.
 class DrawMemo {
  public:
+  DrawMemo() = default;
+  // A copy starts with an empty cache: the cache points into its own map.
+  DrawMemo(const DrawMemo& other) : entries_(other.entries_), kept_(other.kept_) {}
+  DrawMemo& operator=(const DrawMemo& other) {
+    entries_ = other.entries_;
+    kept_ = other.kept_;
+    cache_ = {};
+    return *this;
+  }
   const DrawEffect* Find(std::string_view text, const DrawStart& start) const;
   void Keep(std::string_view text, const DrawStart& start, DrawEffect effect);
   std::size_t size() const { return kept_; }
 
   static constexpr std::size_t kLimit = 2048;
+
+  // The slot of the look-up cache a text goes to: from its length and its
+  // first and last eight bytes, so that it costs the same for any length.
+  // Texts that share a slot only take turns in it.
+  static std::size_t CacheSlot(std::string_view text);
+  static constexpr std::size_t kCacheSlots = 256;
 
  private:
   struct Entry {
@@ -104,7 +120,12 @@ class DrawMemo {
       return std::hash<std::string_view>{}(text);
     }
   };
-  std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> entries_;
+  using Map = std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>>;
+  // The strings the game draws again and again are found here first: a slot
+  // names a kept string, and its text is compared before it is taken. The
+  // map's nodes stay where they are as it grows.
+  mutable std::array<const Map::value_type*, kCacheSlots> cache_{};
+  Map entries_;
   std::size_t kept_ = 0;
 };
 

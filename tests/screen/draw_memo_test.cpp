@@ -172,5 +172,64 @@ TEST(DrawMemo, KeepsABoundedNumberOfStrings) {
   EXPECT_EQ(screen.PixelAt(23, 10, 0), 0);
 }
 
+// Texts that go to the same slot of the look-up cache, or look alike to it,
+// each find their own effect, never one another's.
+TEST(DrawMemo, TextsThatShareACacheSlotKeepTheirOwnEffects) {
+  // Same length, same first and last eight bytes: the same slot.
+  const std::string texts[] = {"R1BR0BR0D4BR0BR0BR0R1", "R1BR0BR0U4BR0BR0BR0R1",
+                               "R1BR0BR0L4BR0BR0BR0R1"};
+  ASSERT_EQ(DrawMemo::CacheSlot(texts[0]), DrawMemo::CacheSlot(texts[1]));
+  ASSERT_EQ(DrawMemo::CacheSlot(texts[0]), DrawMemo::CacheSlot(texts[2]));
+  DrawMemo memo;
+  DrawStart start;
+  for (int n = 0; n < 2; ++n) {
+    DrawEffect effect;
+    effect.end_x = n + 1;
+    memo.Keep(texts[n], start, std::move(effect));
+  }
+  // Looked up in turn, each evicting the other from the slot; the third never
+  // kept, looked up in the same buffer the others were.
+  std::string buffer;
+  for (const int n : {0, 1, 0, 2, 1, 1, 2, 0}) {
+    buffer = texts[n];
+    const DrawEffect* found = memo.Find(buffer, start);
+    if (n == 2) {
+      EXPECT_EQ(found, nullptr) << "found an effect for a text never kept";
+    } else {
+      ASSERT_NE(found, nullptr) << texts[n];
+      EXPECT_EQ(found->end_x, n + 1) << texts[n];
+    }
+  }
+  // A text is found by its whole self: a shorter or longer one is another.
+  EXPECT_EQ(memo.Find(std::string_view(texts[0]).substr(0, 20), start), nullptr);
+  EXPECT_EQ(memo.Find(texts[0] + "R", start), nullptr);
+  // And by its start.
+  DrawStart other = start;
+  other.colour = 3;
+  EXPECT_EQ(memo.Find(texts[0], other), nullptr);
+}
+
+// The same through the screen: two such strings drawn again and again from
+// other places draw what each draws afresh.
+TEST(DrawMemo, LookAlikeStringsDrawTheirOwnLines) {
+  const char* const texts[] = {"R1BR0BR0D4BR0BR0BR0R1", "R1BR0BR0U4BR0BR0BR0R1"};
+  HeadlessPlatform platform;
+  ScreenOps seen(platform);
+  seen.SetScreen(12, 0, 0);
+  for (int round = 0; round < 6; ++round) {
+    const int n = round % 2;
+    const std::string start = "C2BM" + std::to_string(50 + 20 * round) + ",100";
+    HeadlessPlatform fresh_platform;
+    ScreenOps fresh(fresh_platform);
+    fresh.SetScreen(12, 0, 0);
+    seen.ClearScreen();
+    for (ScreenOps* screen : {&seen, &fresh}) {
+      screen->Draw(start);
+      screen->Draw(texts[n]);
+    }
+    EXPECT_TRUE(Page(seen) == Page(fresh)) << texts[n] << " in round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace brax
