@@ -29,7 +29,9 @@ void DrawEffect::Rasterise(int width, int height) {
   // clipped, and their pixels are not kept.
   bool any = false;
   std::size_t length = 0;
+  has_fill = false;
   for (const Op& op : ops) {
+    has_fill = has_fill || op.fill;
     if (op.fill) continue;
     const int l = std::min(op.x1, op.x2), r = std::max(op.x1, op.x2);
     const int t = std::min(op.y1, op.y2), b = std::max(op.y1, op.y2);

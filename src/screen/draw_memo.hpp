@@ -56,6 +56,7 @@ struct DrawEffect {
   // Lines too long or too many for that are drawn one by one, clipped.
   std::vector<std::int32_t> pixels;
   int left = 0, right = -1, top = 0, bottom = -1;
+  bool has_fill = false;  // any op a fill, for a replay to look at
   // How far from the start the pen was driven (1/256 pixel): the pen stops at
   // the edge of its range, and a start that would reach it draws otherwise.
   std::int64_t low_x = 0, high_x = 0, low_y = 0, high_y = 0;

@@ -177,8 +177,10 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
   const int sx = pen_.PixelX(), sy = pen_.PixelY();
   // A fill off the page neither runs nor takes its colour, and the lines after
   // it would be drawn in another.
-  for (const DrawEffect::Op& op : effect.ops) {
-    if (op.fill && OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
+  if (effect.has_fill) {
+    for (const DrawEffect::Op& op : effect.ops) {
+      if (op.fill && OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
+    }
   }
   const bool kept = effect.left <= effect.right;
   if (kept && OnScreen(sx + effect.left, sy + effect.top) &&
