@@ -113,6 +113,8 @@ void ScreenOps::RawFill(int x, int y, int paint, int border, DrawEffect::FillOut
   std::vector<FillSeed>& stack = fill_stack_;
   stack.clear();
   stack.push_back({x, y});
+  std::vector<FillSpan>& spans = fill_spans_;
+  spans.clear();
   while (!stack.empty()) {
     const FillSeed seed = stack.back();
     stack.pop_back();
@@ -122,6 +124,7 @@ void ScreenOps::RawFill(int x, int y, int paint, int border, DrawEffect::FillOut
     while (left > 0 && open(row[left - 1])) --left;
     while (right < w - 1 && open(row[right + 1])) ++right;
     for (int px = left; px <= right; ++px) row[px] |= kFilled;
+    spans.push_back({seed.y, left, right});
     top = std::min(top, seed.y);
     bottom = std::max(bottom, seed.y);
     box_left = std::min(box_left, left);
@@ -160,10 +163,9 @@ void ScreenOps::RawFill(int x, int y, int paint, int border, DrawEffect::FillOut
     }
   }
   const auto value = static_cast<std::uint8_t>(paint & 15);
-  for (int ry = top; ry <= bottom; ++ry) {
-    std::uint8_t* const row = page + static_cast<std::ptrdiff_t>(ry) * w;
-    for (int px = box_left; px <= box_right; ++px)
-      row[px] = (row[px] & kFilled) != 0 ? value : row[px];
+  for (const FillSpan& span : spans) {
+    std::uint8_t* const row = page + static_cast<std::ptrdiff_t>(span.y) * w;
+    std::fill(row + span.left, row + span.right + 1, value);
   }
   MarkDirty(active_);
 }

@@ -253,7 +253,11 @@ class ScreenOps {
   struct FillSeed {
     int x, y;
   };
+  struct FillSpan {
+    int y, left, right;
+  };
   std::vector<FillSeed> fill_stack_;
+  std::vector<FillSpan> fill_spans_;  // what it painted
   static constexpr std::uint8_t kFilled = 16;
   Palette palette_{};
   Pen pen_;
