@@ -2,12 +2,14 @@
 // and turning a page into the back end's pixels.
 #include <benchmark/benchmark.h>
 
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
 #include "backends/sdl/frame_colours.hpp"
 #include "screen/screen_ops.hpp"
 #include "screen/vector_font.hpp"
+#include "table/card_glyphs.hpp"
 
 namespace {
 
@@ -78,6 +80,30 @@ void VectorTitleFirstTime(benchmark::State& state) {
   }
 }
 BENCHMARK(VectorTitleFirstTime);
+
+// A face-up card's big heart on its white face, as the table draws it: the
+// outline and fill from the kept string, or the fill worked out afresh.
+void BigSuit(benchmark::State& state) {
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  screen.SetScreen(8, 0, 0);
+  const bool kept = state.range(0) != 0;
+  const std::string_view heart = brax::BigSuitGlyphs[1];
+  const std::string_view outline = heart.substr(0, heart.rfind('P'));
+  for (auto _ : state) {
+    screen.DrawLine(100, 150, 200, 80, 15, brax::LineKind::FilledBox);
+    screen.Draw("C4");
+    screen.Draw("BM150,125");
+    if (kept) {
+      screen.Draw(heart);
+    } else {
+      screen.Draw(outline);
+      screen.FloodFill(screen.pen().PixelX(), screen.pen().PixelY(), 4, 4);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BigSuit)->ArgName("kept")->Arg(0)->Arg(1);
 
 void FrameToPixels(benchmark::State& state) {
   HeadlessPlatform platform;
