@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -136,6 +137,100 @@ TEST(SharpScaler, GivesTheTwoPassPictureInOne) {
       }
       for (int x = c.shown.width; x < pitch; ++x) {
         ASSERT_EQ(out[static_cast<std::size_t>(y) * pitch + x], 0x12345678u) << "past the row";
+      }
+    }
+  }
+}
+
+// The scaler's arithmetic pixel by pixel: each source row widened by the
+// column taps, then the shown row mixed from two of those by its row tap,
+// `weight`/256 of the second channel by channel, rounded down.
+std::uint32_t MixOf(std::uint32_t a, std::uint32_t b, int weight) {
+  std::uint32_t mixed = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    mixed |= ((ca * (256u - weight) + cb * static_cast<std::uint32_t>(weight)) >> 8) << shift;
+  }
+  return mixed;
+}
+
+std::vector<std::uint32_t> PixelByPixel(const Picture& p, Prescale f, Size shown) {
+  const std::array<std::uint32_t, 16> colours = PaletteToArgb(p.palette);
+  const std::vector<Tap> columns = SharpTaps(p.width, f.x, shown.width);
+  const std::vector<Tap> rows = SharpTaps(p.height, f.y, shown.height);
+  const auto widened = [&](int row, int x) {
+    const Tap& c = columns[x];
+    const auto colour = [&](int at) {
+      return colours[p.pixels[static_cast<std::size_t>(row) * p.width + at] & 15];
+    };
+    return c.weight == 0 ? colour(c.from) : MixOf(colour(c.from), colour(c.to), c.weight);
+  };
+  std::vector<std::uint32_t> out;
+  out.reserve(static_cast<std::size_t>(shown.width) * shown.height);
+  for (const Tap& r : rows) {
+    for (int x = 0; x < shown.width; ++x) {
+      out.push_back(r.weight == 0 ? widened(r.from, x)
+                                  : MixOf(widened(r.from, x), widened(r.to, x), r.weight));
+    }
+  }
+  return out;
+}
+
+TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
+  struct Mode {
+    int width, height;
+  };
+  struct Window {
+    Size shown;
+    std::optional<Prescale> factors;  // the game's PrescaleFactors when none
+  };
+  const Mode modes[] = {{320, 200}, {640, 200}, {640, 480}};
+  const Window windows[] = {{{960, 720}, {}},
+                            {{1280, 960}, {}},
+                            {{1024, 768}, {}},
+                            {{800, 600}, {}},
+                            {{997, 611}, {}},
+                            {{320, 240}, {}},  // smaller than mode 12
+                            {{1440, 1080}, {}},
+                            {{640, 400}, Prescale{2, 2}},  // whole scaling
+                            {{961, 719}, Prescale{3, 4}}};
+  // Every attribute next to every other, a few with stray high bits, which
+  // show as their low four.
+  Picture p = RandomPicture(640, 480, 12);
+  for (std::size_t i = 0; i < p.pixels.size(); i += 97) p.pixels[i] |= 0x30;
+  Palette extremes{};
+  for (std::size_t i = 0; i < extremes.size(); ++i) {
+    const std::uint8_t level = i % 2 ? 63 : 0;
+    extremes[i] = {level, static_cast<std::uint8_t>(63 - level), static_cast<std::uint8_t>(i * 4)};
+  }
+  const Palette palettes[] = {p.palette, extremes, RandomPicture(1, 1, 99).palette};
+  SharpScaler scaler;  // one for all, as the window keeps one
+  for (const Mode& mode : modes) {
+    Picture frame{
+        mode.width, mode.height,
+        std::vector<std::uint8_t>(p.pixels.begin(), p.pixels.begin() + mode.width * mode.height)};
+    for (const Window& window : windows) {
+      const Size shown = window.shown;
+      const Prescale f =
+          window.factors.value_or(PrescaleFactors({mode.width, mode.height}, shown, {}));
+      const int pitch = shown.width + 5;
+      for (const Palette& palette : palettes) {
+        frame.palette = palette;
+        const std::vector<std::uint32_t> expected = PixelByPixel(frame, f, shown);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * shown.height, 0x12345678u);
+        scaler.Scale(frame.View(), f, shown, out.data(), pitch);
+        for (int y = 0; y < shown.height; ++y) {
+          const auto* got = out.data() + static_cast<std::size_t>(y) * pitch;
+          const auto* want = expected.data() + static_cast<std::size_t>(y) * shown.width;
+          const auto differs = std::mismatch(got, got + shown.width, want).first;
+          ASSERT_EQ(differs, got + shown.width)
+              << mode.width << "x" << mode.height << " in " << shown.width << "x" << shown.height
+              << " (x" << f.x << ", x" << f.y << ") at " << differs - got << "," << y << std::hex
+              << ": " << *differs << " for " << want[differs - got];
+          ASSERT_TRUE(std::all_of(got + shown.width, got + pitch,
+                                  [](std::uint32_t c) { return c == 0x12345678u; }))
+              << "past the row " << y;
+        }
       }
     }
   }

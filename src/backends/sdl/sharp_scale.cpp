@@ -17,11 +17,69 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
   return 0xFF000000u | red_blue | green;
 }
 
-// Apart, so that the compiler knows the rows do not overlap and mixes several
-// pixels at once.
+// Mix's arithmetic byte by byte: the colours are opaque, so the alpha byte
+// mixes to itself. Blocks of a fixed size, which -O2 vectorises; the
+// restricts tell the compiler the rows do not overlap.
 void MixRows(std::uint32_t* __restrict out, const std::uint32_t* __restrict a,
              const std::uint32_t* __restrict b, int count, int weight) {
-  for (int x = 0; x < count; ++x) out[x] = Mix(a[x], b[x], weight);
+  auto* to = reinterpret_cast<std::uint8_t*>(out);
+  const auto* first = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* second = reinterpret_cast<const std::uint8_t*>(b);
+  const unsigned w = static_cast<unsigned>(weight), v = 256u - w;
+  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  for (; i + kBlock <= bytes; i += kBlock) {
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      to[i + k] = static_cast<std::uint8_t>((first[i + k] * v + second[i + k] * w) >> 8);
+    }
+  }
+  for (; i < bytes; ++i) to[i] = static_cast<std::uint8_t>((first[i] * v + second[i] * w) >> 8);
+}
+
+// Each of `count` source pixels as K shown ones.
+template <int K>
+void WidenWhole(const std::uint8_t* pixels, int count, const std::uint32_t* colours,
+                std::uint32_t* out) {
+  for (int x = 0; x < count; ++x) {
+    const std::uint32_t colour = colours[pixels[x] & 15u];
+    for (int k = 0; k < K; ++k) out[x * K + k] = colour;
+  }
+}
+
+void WidenWhole(const std::uint8_t* pixels, int count, int factor, const std::uint32_t* colours,
+                std::uint32_t* out) {
+  switch (factor) {
+    case 1:
+      return WidenWhole<1>(pixels, count, colours, out);
+    case 2:
+      return WidenWhole<2>(pixels, count, colours, out);
+    case 3:
+      return WidenWhole<3>(pixels, count, colours, out);
+    case 4:
+      return WidenWhole<4>(pixels, count, colours, out);
+    case 5:
+      return WidenWhole<5>(pixels, count, colours, out);
+    case 6:
+      return WidenWhole<6>(pixels, count, colours, out);
+    default:
+      for (int x = 0; x < count; ++x) {
+        std::fill_n(out + static_cast<std::ptrdiff_t>(x) * factor, factor,
+                    colours[pixels[x] & 15u]);
+      }
+  }
+}
+
+// 1.5 times (a 640-pixel row in 960): every two source pixels make three
+// shown ones, the middle one the two mixed by `table`.
+void WidenThreeHalves(const std::uint8_t* pixels, int pairs, const std::uint32_t* colours,
+                      const std::uint32_t* table, std::uint32_t* out) {
+  for (int i = 0; i < pairs; ++i) {
+    const unsigned a = pixels[2 * i] & 15u, b = pixels[2 * i + 1] & 15u;
+    out[3 * i] = colours[a];
+    out[3 * i + 1] = table[a * 16 + b];
+    out[3 * i + 2] = colours[b];
+  }
 }
 
 }  // namespace
@@ -44,14 +102,83 @@ std::vector<Tap> SharpTaps(int source, int factor, int shown) {
   return taps;
 }
 
-const std::uint32_t* SharpScaler::SourceRow(const FrameView& frame, int row, int slot) {
-  for (int i = 0; i < 2; ++i) {
-    if (line_row_[i] == row) return lines_[i].data();
-  }
-  std::vector<std::uint32_t>& line = lines_[slot];
-  line.resize(columns_.size());
-  const std::uint8_t* pixels = frame.pixels + static_cast<std::size_t>(row) * frame.width;
+void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
+  source_ = source;
+  shown_ = shown;
+  factors_ = factors;
+  columns_ = SharpTaps(source.width, factors.x, shown.width);
+  rows_ = SharpTaps(source.height, factors.y, shown.height);
+  // A whole-number ratio of sizes has few weights; more than a few, and
+  // the tables would cost more than they save.
+  constexpr std::size_t kMostTables = 16;
+  table_weights_.clear();
+  column_table_.assign(columns_.size(), -1);
   for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const int weight = columns_[x].weight;
+    if (weight == 0) continue;
+    auto at = std::find(table_weights_.begin(), table_weights_.end(), weight);
+    if (at == table_weights_.end()) {
+      if (table_weights_.size() == kMostTables) continue;
+      at = table_weights_.insert(at, weight);
+    }
+    column_table_[x] = static_cast<int>(at - table_weights_.begin());
+  }
+
+  // The loops of their own make as much of the row as follows their
+  // pattern; past it (the last pixels, clamped at the edge) pixel by pixel.
+  const int width = shown.width;
+  int whole = 0;
+  while (whole < width && columns_[static_cast<std::size_t>(whole)] == Tap{0, 0, 0}) ++whole;
+  int run = 0;
+  while (whole > 0 && run < width &&
+         columns_[static_cast<std::size_t>(run)] == Tap{run / whole, run / whole, 0}) {
+    ++run;
+  }
+  widening_ = Widening::kPixels;
+  patterned_ = 0;
+  whole_ = whole;
+  if (whole > 0 && run / whole > 1) {
+    widening_ = Widening::kWhole;
+    patterned_ = run / whole * whole;
+  } else if (width >= 3 && columns_[1].to == 1 && column_table_[1] >= 0) {
+    const Tap mixed = columns_[1];
+    int triples = 0;
+    while (3 * triples + 2 < width) {
+      const int x = 3 * triples, p = 2 * triples;
+      const auto at = [&](int i) { return columns_[static_cast<std::size_t>(x + i)]; };
+      if (at(0) != Tap{p, p, 0} || at(1) != Tap{p, p + 1, mixed.weight} ||
+          at(2) != Tap{p + 1, p + 1, 0}) {
+        break;
+      }
+      ++triples;
+    }
+    if (triples > 1) {
+      widening_ = Widening::kThreeHalves;
+      patterned_ = 3 * triples;
+    }
+  }
+
+  home_.assign(static_cast<std::size_t>(source.height), -1);
+  for (int y = shown.height - 1; y >= 0; --y) {
+    const Tap& tap = rows_[static_cast<std::size_t>(y)];
+    if (tap.weight == 0) home_[static_cast<std::size_t>(tap.from)] = y;
+  }
+  home_written_.assign(home_.size(), 0);
+}
+
+void SharpScaler::Widen(const std::uint8_t* pixels, std::uint32_t* line) const {
+  switch (widening_) {
+    case Widening::kWhole:
+      WidenWhole(pixels, patterned_ / whole_, whole_, colours_, line);
+      break;
+    case Widening::kThreeHalves:
+      WidenThreeHalves(pixels, patterned_ / 3, colours_,
+                       tables_.data() + static_cast<std::size_t>(column_table_[1]) * 256, line);
+      break;
+    case Widening::kPixels:
+      break;
+  }
+  for (std::size_t x = static_cast<std::size_t>(patterned_); x < columns_.size(); ++x) {
     const Tap& tap = columns_[x];
     const unsigned from = pixels[tap.from] & 15u;
     const int table = column_table_[x];
@@ -63,6 +190,15 @@ const std::uint32_t* SharpScaler::SourceRow(const FrameView& frame, int row, int
       line[x] = Mix(colours_[from], colours_[pixels[tap.to] & 15u], tap.weight);
     }
   }
+}
+
+const std::uint32_t* SharpScaler::KeptRow(const FrameView& frame, int row, int slot) {
+  for (int i = 0; i < 2; ++i) {
+    if (line_row_[i] == row) return lines_[i].data();
+  }
+  std::vector<std::uint32_t>& line = lines_[slot];
+  line.resize(columns_.size());
+  Widen(frame.pixels + static_cast<std::size_t>(row) * frame.width, line.data());
   line_row_[slot] = row;
   return line.data();
 }
@@ -74,28 +210,7 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
     return;
   }
   const Size source{frame.width, frame.height};
-  if (source != source_ || shown != shown_ || factors != factors_) {
-    source_ = source;
-    shown_ = shown;
-    factors_ = factors;
-    columns_ = SharpTaps(source.width, factors.x, shown.width);
-    rows_ = SharpTaps(source.height, factors.y, shown.height);
-    // A whole-number ratio of sizes has few weights; more than a few, and
-    // the tables would cost more than they save.
-    constexpr std::size_t kMostTables = 16;
-    table_weights_.clear();
-    column_table_.assign(columns_.size(), -1);
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-      const int weight = columns_[x].weight;
-      if (weight == 0) continue;
-      auto at = std::find(table_weights_.begin(), table_weights_.end(), weight);
-      if (at == table_weights_.end()) {
-        if (table_weights_.size() == kMostTables) continue;
-        at = table_weights_.insert(at, weight);
-      }
-      column_table_[x] = static_cast<int>(at - table_weights_.begin());
-    }
-  }
+  if (source != source_ || shown != shown_ || factors != factors_) Plan(source, factors, shown);
   const std::array<std::uint32_t, 16> colours =
       PaletteToArgb(frame.palette ? *frame.palette : Palette{});
   std::copy(colours.begin(), colours.end(), colours_);
@@ -105,19 +220,34 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
       tables_[t * 256 + pair] = Mix(colours_[pair >> 4], colours_[pair & 15u], table_weights_[t]);
     }
   }
-  line_row_[0] = line_row_[1] = -1;  // a new frame
+  // A new frame: nothing widened yet.
+  line_row_[0] = line_row_[1] = -1;
+  std::fill(home_written_.begin(), home_written_.end(), 0);
+  const auto row_at = [&](int y) { return out + static_cast<std::ptrdiff_t>(y) * pitch; };
+  // A source row's widened line: in its home row, written now if it comes
+  // later in the picture, or else kept aside.
+  const auto line = [&](int row, int slot) -> const std::uint32_t* {
+    const std::size_t r = static_cast<std::size_t>(row);
+    if (home_[r] < 0) return KeptRow(frame, row, slot);
+    if (!home_written_[r]) {
+      Widen(frame.pixels + r * static_cast<std::size_t>(frame.width), row_at(home_[r]));
+      home_written_[r] = 1;
+    }
+    return row_at(home_[r]);
+  };
   const std::size_t bytes = static_cast<std::size_t>(shown.width) * sizeof(std::uint32_t);
   for (int y = 0; y < shown.height; ++y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
-    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
-    // The rows go down the frame, so the older line makes room for the next.
-    const int slot_from = line_row_[0] == tap.from ? 0 : (line_row_[1] == tap.from ? 1 : 0);
-    const std::uint32_t* from = SourceRow(frame, tap.from, slot_from);
+    std::uint32_t* row = row_at(y);
     if (tap.weight == 0) {
-      std::memcpy(row, from, bytes);
+      const std::uint32_t* from = line(tap.from, 0);
+      if (from != row) std::memcpy(row, from, bytes);
       continue;
     }
-    const std::uint32_t* to = SourceRow(frame, tap.to, 1 - slot_from);
+    // The rows go down the frame, so the older kept line makes room for the next.
+    const int slot_from = line_row_[1] == tap.from ? 1 : 0;
+    const std::uint32_t* from = line(tap.from, slot_from);
+    const std::uint32_t* to = line(tap.to, 1 - slot_from);
     MixRows(row, from, to, shown.width, tap.weight);
   }
 }

@@ -31,17 +31,31 @@ class SharpScaler {
   void Scale(const FrameView& frame, Prescale factors, Size shown, std::uint32_t* out, int pitch);
 
  private:
-  const std::uint32_t* SourceRow(const FrameView& frame, int row, int slot);
+  // How a source row is widened: the common enlargements have loops of
+  // their own; the rest of the row, or any other, goes pixel by pixel.
+  enum class Widening { kPixels, kWhole, kThreeHalves };
+
+  void Plan(Size source, Prescale factors, Size shown);
+  void Widen(const std::uint8_t* pixels, std::uint32_t* line) const;
+  const std::uint32_t* KeptRow(const FrameView& frame, int row, int slot);
 
   Size source_{}, shown_{};
   Prescale factors_{};
   std::vector<Tap> columns_, rows_;
+  Widening widening_ = Widening::kPixels;
+  int whole_ = 1;      // kWhole: shown pixels a source pixel
+  int patterned_ = 0;  // shown pixels at the start of a row that the loop makes
   // Each column's mix of two colours comes from a table made for its weight
   // (-1: one colour, or no table: too many weights), 256 pairs a table.
   std::vector<int> column_table_;
   std::vector<int> table_weights_;
   std::vector<std::uint32_t> tables_;
-  std::vector<std::uint32_t> lines_[2];  // two source rows, coloured and widened
+  // The first shown row that is one source row alone, for each source row
+  // (-1: none). Widened once there, it is copied to the others and mixed
+  // from; a source row with no such row is widened into a kept line.
+  std::vector<int> home_;
+  std::vector<std::uint8_t> home_written_;
+  std::vector<std::uint32_t> lines_[2];
   int line_row_[2] = {-1, -1};
   std::uint32_t colours_[16] = {};
 };
