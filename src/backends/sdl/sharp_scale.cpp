@@ -113,12 +113,16 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
   constexpr std::size_t kMostTables = 16;
   table_weights_.clear();
   column_table_.assign(columns_.size(), -1);
+  bool tabled = true;
   for (std::size_t x = 0; x < columns_.size(); ++x) {
     const int weight = columns_[x].weight;
     if (weight == 0) continue;
     auto at = std::find(table_weights_.begin(), table_weights_.end(), weight);
     if (at == table_weights_.end()) {
-      if (table_weights_.size() == kMostTables) continue;
+      if (table_weights_.size() == kMostTables) {
+        tabled = false;
+        continue;
+      }
       at = table_weights_.insert(at, weight);
     }
     column_table_[x] = static_cast<int>(at - table_weights_.begin());
@@ -158,6 +162,18 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
     }
   }
 
+  // With a table for every weight, a pixel is one lookup, made without a
+  // branch; the colours alone are the last table.
+  lookups_.clear();
+  if (tabled && source.width <= 0x10000) {
+    const unsigned alone = static_cast<unsigned>(table_weights_.size()) * 256;
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+      const Tap& tap = columns_[x];
+      lookups_.push_back({static_cast<std::uint16_t>(tap.from), static_cast<std::uint16_t>(tap.to),
+                          tap.weight == 0 ? alone : static_cast<unsigned>(column_table_[x]) * 256});
+    }
+  }
+
   home_.assign(static_cast<std::size_t>(source.height), -1);
   for (int y = shown.height - 1; y >= 0; --y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
@@ -177,6 +193,13 @@ void SharpScaler::Widen(const std::uint8_t* pixels, std::uint32_t* line) const {
       break;
     case Widening::kPixels:
       break;
+  }
+  if (lookups_.size() == columns_.size()) {
+    for (std::size_t x = static_cast<std::size_t>(patterned_); x < lookups_.size(); ++x) {
+      const Lookup& l = lookups_[x];
+      line[x] = tables_[l.table + (pixels[l.from] & 15u) * 16 + (pixels[l.to] & 15u)];
+    }
+    return;
   }
   for (std::size_t x = static_cast<std::size_t>(patterned_); x < columns_.size(); ++x) {
     const Tap& tap = columns_[x];
@@ -214,7 +237,9 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
   const std::array<std::uint32_t, 16> colours =
       PaletteToArgb(frame.palette ? *frame.palette : Palette{});
   std::copy(colours.begin(), colours.end(), colours_);
-  tables_.resize(table_weights_.size() * 256);
+  const std::size_t alone = table_weights_.size() * 256;
+  tables_.resize(alone + 256);
+  for (unsigned pair = 0; pair < 256; ++pair) tables_[alone + pair] = colours_[pair >> 4];
   for (std::size_t t = 0; t < table_weights_.size(); ++t) {
     for (unsigned pair = 0; pair < 256; ++pair) {
       tables_[t * 256 + pair] = Mix(colours_[pair >> 4], colours_[pair & 15u], table_weights_[t]);

@@ -50,6 +50,13 @@ class SharpScaler {
   std::vector<int> column_table_;
   std::vector<int> table_weights_;
   std::vector<std::uint32_t> tables_;
+  // Each column's source pixels and table (where in tables_), when every
+  // weight has one; the row is then made without a branch.
+  struct Lookup {
+    std::uint16_t from = 0, to = 0;
+    unsigned table = 0;
+  };
+  std::vector<Lookup> lookups_;
   // The first shown row that is one source row alone, for each source row
   // (-1: none). Widened once there, it is copied to the others and mixed
   // from; a source row with no such row is widened into a kept line.
