@@ -184,7 +184,8 @@ TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
     Size shown;
     std::optional<Prescale> factors;  // the game's PrescaleFactors when none
   };
-  const Mode modes[] = {{320, 200}, {640, 200}, {640, 480}};
+  // and a short row, whose 1.5 times ends on an odd pair of pixels
+  const Mode modes[] = {{320, 200}, {640, 200}, {640, 480}, {10, 6}};
   const Window windows[] = {{{960, 720}, {}},
                             {{1280, 960}, {}},
                             {{1024, 768}, {}},
@@ -193,7 +194,8 @@ TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
                             {{320, 240}, {}},  // smaller than mode 12
                             {{1440, 1080}, {}},
                             {{640, 400}, Prescale{2, 2}},  // whole scaling
-                            {{961, 719}, Prescale{3, 4}}};
+                            {{961, 719}, Prescale{3, 4}},
+                            {{15, 9}, Prescale{2, 2}}};
   // Every attribute next to every other, a few with stray high bits, which
   // show as their low four.
   Picture p = RandomPicture(640, 480, 12);

@@ -37,6 +37,17 @@ void MixRows(std::uint32_t* __restrict out, const std::uint32_t* __restrict a,
   for (; i < bytes; ++i) to[i] = static_cast<std::uint8_t>((first[i] * v + second[i] * w) >> 8);
 }
 
+// Two shown pixels as one word, in the order they lie in memory, so that a
+// row is stored eight bytes at a time: the stores bound the loop.
+std::uint64_t Pack(std::uint32_t first, std::uint32_t second) {
+  const std::uint32_t both[2] = {first, second};
+  std::uint64_t word = 0;
+  std::memcpy(&word, both, sizeof word);
+  return word;
+}
+
+void Put(std::uint32_t* out, std::uint64_t word) { std::memcpy(out, &word, sizeof word); }
+
 // Each of `count` source pixels as K shown ones.
 template <int K>
 void WidenWhole(const std::uint8_t* pixels, int count, const std::uint32_t* colours,
@@ -71,14 +82,22 @@ void WidenWhole(const std::uint8_t* pixels, int count, int factor, const std::ui
 }
 
 // 1.5 times (a 640-pixel row in 960): every two source pixels make three
-// shown ones, the middle one the two mixed by `table`.
+// shown ones, the middle one the two mixed; four make six, three words.
 void WidenThreeHalves(const std::uint8_t* pixels, int pairs, const std::uint32_t* colours,
-                      const std::uint32_t* table, std::uint32_t* out) {
-  for (int i = 0; i < pairs; ++i) {
-    const unsigned a = pixels[2 * i] & 15u, b = pixels[2 * i + 1] & 15u;
-    out[3 * i] = colours[a];
-    out[3 * i + 1] = table[a * 16 + b];
-    out[3 * i + 2] = colours[b];
+                      const std::uint32_t* table, const PairWords& words, std::uint32_t* out) {
+  int i = 0;
+  for (; i + 2 <= pairs; i += 2, pixels += 4, out += 6) {
+    const unsigned a = pixels[0] & 15u, b = pixels[1] & 15u, c = pixels[2] & 15u,
+                   d = pixels[3] & 15u;
+    Put(out, words.first_mixed[a * 16 + b]);
+    Put(out + 2, words.pair[b * 16 + c]);
+    Put(out + 4, words.mixed_last[c * 16 + d]);
+  }
+  if (i < pairs) {
+    const unsigned a = pixels[0] & 15u, b = pixels[1] & 15u;
+    out[0] = colours[a];
+    out[1] = table[a * 16 + b];
+    out[2] = colours[b];
   }
 }
 
@@ -189,7 +208,8 @@ void SharpScaler::Widen(const std::uint8_t* pixels, std::uint32_t* line) const {
       break;
     case Widening::kThreeHalves:
       WidenThreeHalves(pixels, patterned_ / 3, colours_,
-                       tables_.data() + static_cast<std::size_t>(column_table_[1]) * 256, line);
+                       tables_.data() + static_cast<std::size_t>(column_table_[1]) * 256, words_,
+                       line);
       break;
     case Widening::kPixels:
       break;
@@ -243,6 +263,15 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
   for (std::size_t t = 0; t < table_weights_.size(); ++t) {
     for (unsigned pair = 0; pair < 256; ++pair) {
       tables_[t * 256 + pair] = Mix(colours_[pair >> 4], colours_[pair & 15u], table_weights_[t]);
+    }
+  }
+  if (widening_ == Widening::kThreeHalves) {
+    const std::uint32_t* mixed = tables_.data() + static_cast<std::size_t>(column_table_[1]) * 256;
+    for (unsigned pair = 0; pair < 256; ++pair) {
+      const std::uint32_t a = colours_[pair >> 4], b = colours_[pair & 15u];
+      words_.pair[pair] = Pack(a, b);
+      words_.first_mixed[pair] = Pack(a, mixed[pair]);
+      words_.mixed_last[pair] = Pack(mixed[pair], b);
     }
   }
   // A new frame: nothing widened yet.

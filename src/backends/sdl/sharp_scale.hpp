@@ -22,6 +22,15 @@ struct Tap {
 // scale every tap is a single source pixel.
 std::vector<Tap> SharpTaps(int source, int factor, int shown);
 
+// Two shown pixels in one word, made once a frame for the 1.5-times loop,
+// which stores a row eight bytes at a time; by the pair of attributes
+// a * 16 + b.
+struct PairWords {
+  std::uint64_t pair[256] = {};         // a, b
+  std::uint64_t first_mixed[256] = {};  // a, a and b mixed
+  std::uint64_t mixed_last[256] = {};   // a and b mixed, b
+};
+
 // The frame coloured and scaled in one pass into `out` (`shown` pixels,
 // `pitch` words a row, 0xAARRGGBB): the picture the renderer's two passes
 // (whole-number enlargement, then smooth scaling) would give, for the
@@ -57,6 +66,7 @@ class SharpScaler {
     unsigned table = 0;
   };
   std::vector<Lookup> lookups_;
+  PairWords words_;
   // The first shown row that is one source row alone, for each source row
   // (-1: none). Widened once there, it is copied to the others and mixed
   // from; a source row with no such row is widened into a kept line.
