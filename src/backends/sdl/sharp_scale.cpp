@@ -17,11 +17,27 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
   return 0xFF000000u | red_blue | green;
 }
 
+// Half of each, rounded down, byte by byte within the word: what Mix gives
+// at 128, in a fraction of the work (1.5 times mixes every third row so).
+void MixHalves(std::uint32_t* __restrict out, const std::uint32_t* __restrict a,
+               const std::uint32_t* __restrict b, int count) {
+  const auto half = [](std::uint32_t p, std::uint32_t q) {
+    return (p & q) + (((p ^ q) & 0xFEFEFEFEu) >> 1);
+  };
+  constexpr int kBlock = 8;
+  int x = 0;
+  for (; x + kBlock <= count; x += kBlock) {
+    for (int k = 0; k < kBlock; ++k) out[x + k] = half(a[x + k], b[x + k]);
+  }
+  for (; x < count; ++x) out[x] = half(a[x], b[x]);
+}
+
 // Mix's arithmetic byte by byte: the colours are opaque, so the alpha byte
 // mixes to itself. Blocks of a fixed size, which -O2 vectorises; the
 // restricts tell the compiler the rows do not overlap.
 void MixRows(std::uint32_t* __restrict out, const std::uint32_t* __restrict a,
              const std::uint32_t* __restrict b, int count, int weight) {
+  if (weight == 128) return MixHalves(out, a, b, count);
   auto* to = reinterpret_cast<std::uint8_t*>(out);
   const auto* first = reinterpret_cast<const std::uint8_t*>(a);
   const auto* second = reinterpret_cast<const std::uint8_t*>(b);
