@@ -158,19 +158,24 @@ std::vector<std::uint32_t> PixelByPixel(const Picture& p, Prescale f, Size shown
   const std::array<std::uint32_t, 16> colours = PaletteToArgb(p.palette);
   const std::vector<Tap> columns = SharpTaps(p.width, f.x, shown.width);
   const std::vector<Tap> rows = SharpTaps(p.height, f.y, shown.height);
-  const auto widened = [&](int row, int x) {
-    const Tap& c = columns[x];
-    const auto colour = [&](int at) {
-      return colours[p.pixels[static_cast<std::size_t>(row) * p.width + at] & 15];
-    };
-    return c.weight == 0 ? colour(c.from) : MixOf(colour(c.from), colour(c.to), c.weight);
-  };
-  std::vector<std::uint32_t> out;
-  out.reserve(static_cast<std::size_t>(shown.width) * shown.height);
+  // Every source row widened first, as the rows mix whole widened lines
+  // (raw pointers: the sanitizer build runs this too).
+  std::vector<std::uint32_t> widened(static_cast<std::size_t>(p.height) * shown.width);
+  std::uint32_t* line = widened.data();
+  for (int row = 0; row < p.height; ++row) {
+    const std::uint8_t* pixels = p.pixels.data() + static_cast<std::size_t>(row) * p.width;
+    for (const Tap& c : columns) {
+      const std::uint32_t first = colours[pixels[c.from] & 15];
+      *line++ = c.weight == 0 ? first : MixOf(first, colours[pixels[c.to] & 15], c.weight);
+    }
+  }
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(shown.width) * shown.height);
+  std::uint32_t* to = out.data();
   for (const Tap& r : rows) {
+    const std::uint32_t* a = widened.data() + static_cast<std::size_t>(r.from) * shown.width;
+    const std::uint32_t* b = widened.data() + static_cast<std::size_t>(r.to) * shown.width;
     for (int x = 0; x < shown.width; ++x) {
-      out.push_back(r.weight == 0 ? widened(r.from, x)
-                                  : MixOf(widened(r.from, x), widened(r.to, x), r.weight));
+      *to++ = r.weight == 0 ? a[x] : MixOf(a[x], b[x], r.weight);
     }
   }
   return out;
@@ -207,6 +212,7 @@ TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
   }
   const Palette palettes[] = {p.palette, extremes, RandomPicture(1, 1, 99).palette};
   SharpScaler scaler;  // one for all, as the window keeps one
+  std::size_t round = 0;
   for (const Mode& mode : modes) {
     Picture frame{
         mode.width, mode.height,
@@ -216,8 +222,10 @@ TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
       const Prescale f =
           window.factors.value_or(PrescaleFactors({mode.width, mode.height}, shown, {}));
       const int pitch = shown.width + 5;
-      for (const Palette& palette : palettes) {
-        frame.palette = palette;
+      ++round;
+      // Two palettes a size, so that the second frame is coloured anew.
+      for (int k = 0; k < 2; ++k) {
+        frame.palette = palettes[(round + k) % std::size(palettes)];
         const std::vector<std::uint32_t> expected = PixelByPixel(frame, f, shown);
         std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * shown.height, 0x12345678u);
         scaler.Scale(frame.View(), f, shown, out.data(), pitch);
