@@ -35,13 +35,15 @@ struct PairWords {
 // `pitch` words a row, 0xAARRGGBB): the picture the renderer's two passes
 // (whole-number enlargement, then smooth scaling) would give, for the
 // software renderer, where those passes cost more than the rest of a frame.
+// Rows of `out` already made are read back (copied, mixed), so it is to be
+// ordinary memory, as a locked software texture is.
 class SharpScaler {
  public:
   void Scale(const FrameView& frame, Prescale factors, Size shown, std::uint32_t* out, int pitch);
 
  private:
   // How a source row is widened: the common enlargements have loops of
-  // their own; the rest of the row, or any other, goes pixel by pixel.
+  // their own; the rest of the row, or any other width, goes pixel by pixel.
   enum class Widening { kPixels, kWhole, kThreeHalves };
 
   void Plan(Size source, Prescale factors, Size shown);
