@@ -197,10 +197,15 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
     }
   }
 
-  // With a table for every weight, a pixel is one lookup, made without a
-  // branch; the colours alone are the last table.
+  // With a table for every weight, a pixel can be one lookup without a
+  // branch (the colours alone are the last table). That pays where a third
+  // or more of the columns mix (640 pixels in 800 or 1024); where fewer do
+  // (320 in 800, 1024 or 1440) the branch is foreseen and a lone colour the
+  // cheaper load.
   lookups_.clear();
-  if (tabled && source.width <= 0x10000) {
+  const auto mixing = std::count_if(columns_.begin(), columns_.end(),
+                                    [](const Tap& tap) { return tap.weight != 0; });
+  if (tabled && 3 * mixing >= width && source.width <= 0x10000) {
     const unsigned alone = static_cast<unsigned>(table_weights_.size()) * 256;
     for (std::size_t x = 0; x < columns_.size(); ++x) {
       const Tap& tap = columns_[x];
