@@ -142,7 +142,8 @@ void ScreenOps::PacePoll() { PaceTo(next_poll_, kPollSliceSeconds); }
 void ScreenOps::PaceTo(double& next, double interval) {
   // After a gap (or at the first call) the rhythm starts afresh: the picture
   // just composed still stays up for one whole interval.
-  if (next < platform_.Now() - interval) next = platform_.Now() + interval;
+  const double now = platform_.Now();
+  if (next < now - interval) next = now + interval;
   do {
     WaitUntil(next);
   } while (platform_.Now() < next);
