@@ -92,6 +92,10 @@ class Platform {
   virtual void Wait(const WaitRequest& request, std::vector<Key>& keys) = 0;
   // Monotonic seconds since the platform started.
   virtual double Now() = 0;
+  // False where Now() moves on only inside Wait (virtual time): then no
+  // picture waits a whole frame between two waits, and the polling points
+  // need not read the clock for one.
+  virtual bool ClockMovesWhileComputing() const { return true; }
   virtual LocalDateTime LocalNow() = 0;
   virtual void Beep() = 0;
   // Text on the character screen of start-up, in a PC text colour 0..15.

@@ -34,6 +34,7 @@ class KeyRecorder : public Platform, public ScreenObserver {
   void PollKeys(std::vector<Key>& keys) override;
   void Wait(const WaitRequest& request, std::vector<Key>& keys) override;
   double Now() override { return inner_.Now(); }
+  bool ClockMovesWhileComputing() const override { return inner_.ClockMovesWhileComputing(); }
   LocalDateTime LocalNow() override { return inner_.LocalNow(); }
   void Beep() override { inner_.Beep(); }
   void WriteConsole(std::string_view text, int colour) override {

@@ -30,7 +30,10 @@ constexpr Palette kStandardColours{{
 const Palette& StandardColours() { return kStandardColours; }
 
 ScreenOps::ScreenOps(Platform& platform, std::filesystem::path directory)
-    : platform_(platform), directory_(std::move(directory)), mode_(FindMode(0)) {
+    : platform_(platform),
+      clock_moves_(platform.ClockMovesWhileComputing()),
+      directory_(std::move(directory)),
+      mode_(FindMode(0)) {
   pages_.Reset(1, 0, 0);
   palette_ = kStandardColours;
   ResetPen();

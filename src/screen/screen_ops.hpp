@@ -197,7 +197,7 @@ class ScreenOps {
   // neither can be due: a shuffle passes one for each of its random numbers.
   void PollPoint() {
     platform_.AtPollPoint();
-    if (dirty_ || (tick_on_ && !tick_running_)) PollDue();
+    if ((dirty_ && clock_moves_) || (tick_on_ && !tick_running_)) PollDue();
   }
   void PollDue();
   void WaitUntil(double deadline);
@@ -242,6 +242,7 @@ class ScreenOps {
   bool Replay(const DrawEffect& effect);
 
   Platform& platform_;
+  const bool clock_moves_;  // the platform's clock runs on while the game computes
   std::filesystem::path directory_;
   ScreenObserver* observer_ = nullptr;
 

@@ -17,7 +17,7 @@ constexpr double kSecondsPerDay = 86400.0;
 void ScreenOps::PollDue() {
   // A picture that has waited a whole frame for the game's next wait (a long
   // load, whose notice has no wait to be shown in) is shown here.
-  if (dirty_) {
+  if (dirty_ && clock_moves_) {
     const double now = platform_.Now();
     if (dirty_since_ < 0) {
       dirty_since_ = now;

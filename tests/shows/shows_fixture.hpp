@@ -166,6 +166,7 @@ class WatchedPlatform : public HeadlessPlatform {
     skew_ += now_step;
     return HeadlessPlatform::Now() + skew_;
   }
+  bool ClockMovesWhileComputing() const override { return true; }
 
   void Present(const FrameView& frame) override {
     if (on_present) on_present(frame);

@@ -86,6 +86,9 @@ class HeadlessPlatform : public Platform {
   void PollKeys(std::vector<Key>& keys) override;
   void Wait(const WaitRequest& request, std::vector<Key>& keys) override;
   double Now() override { return now_; }
+  // The virtual clock moves only in Wait; a subclass whose Now() moves on
+  // by itself says so.
+  bool ClockMovesWhileComputing() const override { return false; }
   LocalDateTime LocalNow() override;
   void Beep() override { ++beeps_; }
   void WriteConsole(std::string_view text, int colour) override;
