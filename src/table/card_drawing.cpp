@@ -41,11 +41,14 @@ class MarkText {
   std::size_t size_ = 0;
 };
 
-static_assert(std::ranges::all_of(RankGlyphs,
-                                  [](std::string_view glyph) {
-                                    return glyph.size() + 7 <= MarkText::kRoom;
-                                  }),
-              "a rank's mark does not fit");
+// A plain loop: the browser build's library has no constexpr ranges.
+constexpr bool EveryRankFits() {
+  for (std::string_view glyph : RankGlyphs) {
+    if (glyph.size() + 7 > MarkText::kRoom) return false;
+  }
+  return true;
+}
+static_assert(EveryRankFits(), "a rank's mark does not fit");
 
 MarkText MoveTo(std::string_view prefix, int x, int y) {
   MarkText text;
