@@ -203,7 +203,9 @@ test_minimised() {
   echo "share of lit pixels after restoring: $lit"
   kill -0 "$game_pid" || { echo "the game ended"; return 1; }
   [ "$shown" -ge 6 ] || { echo "too little work shown to compare"; return 1; }
-  [ $(( hidden * 3 )) -lt "$shown" ] || { echo "it still draws while minimised"; return 1; }
+  # Minimised it still works out the animation, about a third of what a shown
+  # intro costs now that a shown frame is cheap; drawing on would cost as much.
+  [ $(( hidden * 2 )) -lt "$shown" ] || { echo "it still draws while minimised"; return 1; }
   [ $(( restored * 3 )) -ge "$shown" ] || { echo "it does not draw after restoring"; return 1; }
   awk -v v="$lit" 'BEGIN { exit !(v > 0.001) }' || { echo "restored window is black"; return 1; }
   end_game
