@@ -90,14 +90,9 @@ struct DrawStart {
 class DrawMemo {
  public:
   DrawMemo() = default;
-  // A copy starts with an empty cache: the cache points into its own map.
-  DrawMemo(const DrawMemo& other) : entries_(other.entries_), kept_(other.kept_) {}
-  DrawMemo& operator=(const DrawMemo& other) {
-    entries_ = other.entries_;
-    kept_ = other.kept_;
-    cache_ = {};
-    return *this;
-  }
+  // The cache points into the map; a screen has one memo and is never copied.
+  DrawMemo(const DrawMemo&) = delete;
+  DrawMemo& operator=(const DrawMemo&) = delete;
   const DrawEffect* Find(std::string_view text, const DrawStart& start) const;
   void Keep(std::string_view text, const DrawStart& start, DrawEffect effect);
   std::size_t size() const { return kept_; }
