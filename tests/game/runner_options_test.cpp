@@ -1,5 +1,5 @@
-// brax-script's options for replaying recordings: a start with a fraction of
-// a second, and saves kept apart from the data.
+// brax-script's options: a start with a fraction of a second and saves kept
+// apart from the data, for replaying recordings; a trace that cannot be written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +52,15 @@ TEST(RunnerSaves, AccountsGoToTheSavesFolderAndTheDataStayAsTheyWere) {
   EXPECT_EQ(run.Last()["reason"], "declined");
   EXPECT_EQ(std::filesystem::file_size(saves.path() / "ACCOUNTS.DAT"), 5116u);
   EXPECT_FALSE(std::filesystem::exists(game / "ACCOUNTS.DAT"));
+}
+
+// The game runs to its end, but a run whose trace was lost is not a pass.
+TEST(RunnerTrace, ATraceTheDiskWillNotTakeFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  GameFolder game;
+  const GameRun run = game.Play(kToTheIntro, "2026-06-01 12:00:00", "--trace /dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.stderr_text.find("cannot write /dev/full"), std::string::npos) << run.stderr_text;
 }
 
 }  // namespace
