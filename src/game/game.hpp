@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/flags.hpp"
 #include "game/intro_state.hpp"
@@ -67,6 +68,9 @@ struct Game {
   // Whether the last Esc save reached the accounts file: the high-score board
   // never shows money the books do not hold.
   bool account_saved = false;
+  // Each card as the table drew it (slot 0 the back, then by suit and rank),
+  // put down again in place of drawing it afresh.
+  std::array<std::vector<KeptPicture>, 53> card_pictures;
 };
 
 }  // namespace brax

@@ -17,6 +17,7 @@
 #include "platform/platform.hpp"
 #include "platform/program_end.hpp"
 #include "screen/draw_memo.hpp"
+#include "screen/kept_picture.hpp"
 #include "screen/page_store.hpp"
 
 namespace brax {
@@ -116,6 +117,15 @@ class ScreenOps {
   void GrabImage(int x1, int y1, int x2, int y2, ImageBuffer& buffer);
   void PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule rule);
   void Draw(std::string_view draw_string);
+  // A picture drawn the same way again and again (a card) is drawn once, kept,
+  // and then only put down: KeepPicture takes the runs at (x, y) of the active
+  // page as a drawing from `start` left them; PutPicture lays one kept in this
+  // mode down at (x, y) and leaves the pen as that drawing did. Only runs that
+  // lie wholly on the page are kept or put.
+  bool PictureFits(int x, int y, std::span<const PictureRun> runs) const;
+  KeptPicture KeepPicture(int x, int y, std::span<const PictureRun> runs,
+                          const DrawStart& start) const;
+  void PutPicture(int x, int y, const KeptPicture& picture);
   // Reads a block file's data into the start of the buffer; never more than it
   // holds. A name without extension gets ".BAS". A missing file stops with
   // "File not found", anything but a regular readable file as UnreadableFile.

@@ -56,13 +56,23 @@ MarkText MoveTo(std::string_view prefix, int x, int y) {
   return text;
 }
 
-}  // namespace
+// Every pixel a card writes, from (x, y): the face and its border, and the
+// shadow with its border and the row of fill below it. The marks stay on the
+// face, and the two corners outside both borders keep the table.
+constexpr std::array<PictureRun, 77> CardRuns() {
+  std::array<PictureRun, 77> runs{};
+  for (int dy = -71; dy <= 5; ++dy) {
+    PictureRun& run = runs[static_cast<std::size_t>(dy + 71)];
+    run.dy = dy;
+    run.left = dy <= 1 ? -1 : dy <= 4 ? 4 : 5;
+    run.right = dy < -67 ? 101 : dy <= 4 ? 107 : 106;
+  }
+  return runs;
+}
+constexpr std::array<PictureRun, 77> kCardRuns = CardRuns();
 
-void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std::int16_t suit,
-              Flag face_up) {
-  if (rank < 1 || rank > 13 || suit < 1 || suit > 4) IllegalFunctionCall();
-  ScreenOps& screen = game.screen;
-
+void DrawCardAfresh(ScreenOps& screen, std::int16_t x, std::int16_t y, std::int16_t rank,
+                    std::int16_t suit, Flag face_up) {
   // Shadow, then the face; the erased corner pixels round the corners off.
   screen.DrawLine(x + 4, y + 4, x + 107, y - 67, 0, LineKind::Box);
   screen.DrawLine(x + 5, y + 5, x + 106, y - 66, 7, LineKind::FilledBox);
@@ -97,6 +107,31 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   screen.Draw(small_suit);
   screen.Draw(MoveTo("A0", x + 50, y - 25));
   screen.Draw(BigSuitGlyphs[suit]);
+}
+
+}  // namespace
+
+void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std::int16_t suit,
+              Flag face_up) {
+  if (rank < 1 || rank > 13 || suit < 1 || suit > 4) IllegalFunctionCall();
+  ScreenOps& screen = game.screen;
+  // A card is dealt hundreds of times a minute of play, always the same way
+  // from the same pen: the first drawing of each is kept.
+  std::vector<KeptPicture>& kept =
+      game.card_pictures[face_up == kFalse ? 0 : static_cast<std::size_t>((suit - 1) * 13 + rank)];
+  const DrawStart start = DrawStart::Of(screen.pen(), screen.mode());
+  const bool fits = screen.PictureFits(x, y, kCardRuns);
+  if (fits) {
+    for (const KeptPicture& picture : kept) {
+      if (picture.mode == start.mode && picture.start == start) {
+        screen.PutPicture(x, y, picture);
+        return;
+      }
+    }
+  }
+  DrawCardAfresh(screen, x, y, rank, suit, face_up);
+  // A few pens at most: the table always deals from the one a card left.
+  if (fits && kept.size() < 4) kept.push_back(screen.KeepPicture(x, y, kCardRuns, start));
 }
 
 }  // namespace brax

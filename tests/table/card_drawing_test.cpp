@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -183,6 +184,68 @@ TEST(DrawCard, EveryFaceDrawnAgainElsewhereIsAsDrawnAfresh) {
       }
     }
   }
+}
+
+// Scatters colours over the card's place and a margin round it.
+void Scatter(ScreenOps& screen, int x, int y, unsigned seed, std::vector<int> colours) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> pick(0, colours.size() - 1);
+  for (int py = y - 80; py <= y + 14; ++py) {
+    for (int px = x - 10; px <= x + 117; ++px) screen.PlotPixel(px, py, colours[pick(random)]);
+  }
+}
+
+// The table draws each card once and then puts that picture down again, so
+// the picture must be the card's alone: every card, dealt again onto a table
+// unlike the one it was first drawn on, comes out as drawn afresh there.
+TEST(DrawCard, EveryCardPutDownAgainIsAsDrawnAfreshOnAnyTable) {
+  std::vector<int> all(16);
+  for (int c = 0; c < 16; ++c) all[static_cast<std::size_t>(c)] = c;
+  // Black and red under the marks, the colours their fills stop at.
+  const std::vector<std::vector<int>> tables{all, {0, 4}, {4}, {0}};
+  for (int kind = 0; kind <= 52; ++kind) {
+    const auto rank = static_cast<std::int16_t>(kind == 0 ? 1 : (kind - 1) % 13 + 1);
+    const auto suit = static_cast<std::int16_t>(kind == 0 ? 1 : (kind - 1) / 13 + 1);
+    const Flag face_up = kind == 0 ? kFalse : -1;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      TableFixture dealt, fresh;
+      ScreenOps& again = dealt.game.screen;
+      again.ChangeMode(8);
+      fresh.game.screen.ChangeMode(8);
+      const unsigned seed = static_cast<unsigned>(kind * 8 + t);
+      const Pen start = again.pen();
+      Scatter(again, kX, kY, seed, all);
+      again.pen() = start;
+      DrawCard(dealt.game, kX, kY, rank, suit, face_up);
+      again.ClearScreen();
+      constexpr int kLaterX = 300, kLaterY = 90;
+      for (ScreenOps* screen : {&again, &fresh.game.screen}) {
+        Scatter(*screen, kLaterX, kLaterY, seed + 1000, tables[t]);
+        screen->pen() = start;
+      }
+      DrawCard(dealt.game, kLaterX, kLaterY, rank, suit, face_up);
+      DrawCard(fresh.game, kLaterX, kLaterY, rank, suit, face_up);
+      // Kept once, and put down the second time.
+      ASSERT_EQ(dealt.game.card_pictures[static_cast<std::size_t>(kind)].size(), 1u);
+      ASSERT_EQ(Page(again), Page(fresh.game.screen))
+          << rank << " of " << suit << " up " << face_up << ", table " << t;
+      const Pen &p = again.pen(), &q = fresh.game.screen.pen();
+      ASSERT_EQ(std::tie(p.x, p.y, p.colour, p.scale, p.has_angle, p.cos_t, p.sin_times_a,
+                         p.sin_over_a, p.blind, p.no_update),
+                std::tie(q.x, q.y, q.colour, q.scale, q.has_angle, q.cos_t, q.sin_times_a,
+                         q.sin_over_a, q.blind, q.no_update));
+    }
+  }
+}
+
+TEST(DrawCard, ACardPartlyOffThePageIsDrawnAfreshEachTime) {
+  TableFixture twice, once;
+  twice.game.screen.ChangeMode(8);
+  once.game.screen.ChangeMode(8);
+  for (int n = 0; n < 2; ++n) DrawCard(twice.game, 560, 60, 7, 3, -1);
+  DrawCard(once.game, 560, 60, 7, 3, -1);
+  EXPECT_TRUE(twice.game.card_pictures[2 * 13 + 7].empty());
+  EXPECT_EQ(Page(twice.game.screen), Page(once.game.screen));
 }
 
 TEST(DrawCard, ARankOrSuitOutsideTheTablesIsAnError) {
