@@ -123,6 +123,10 @@ class ScreenOps {
   // mode down at (x, y) and leaves the pen as that drawing did. Only runs that
   // lie wholly on the page are kept or put.
   bool PictureFits(int x, int y, std::span<const PictureRun> runs) const;
+  bool PictureFits(int x, int y, const KeptPicture& picture) const {
+    return picture.mode == mode_->mode && OnScreen(x + picture.left, y + picture.top) &&
+           OnScreen(x + picture.right, y + picture.bottom);
+  }
   KeptPicture KeepPicture(int x, int y, std::span<const PictureRun> runs,
                           const DrawStart& start) const;
   void PutPicture(int x, int y, const KeptPicture& picture);
@@ -238,6 +242,7 @@ class ScreenOps {
 
   // text internals
   void WriteChar(std::uint8_t c);
+  void WriteChars(std::string_view text);  // wraps at the row's end as one character at a time
   void LineEnd();
   void ScrollUp();
   void FlushRun();

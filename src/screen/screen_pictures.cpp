@@ -39,7 +39,7 @@ KeptPicture ScreenOps::KeepPicture(int x, int y, std::span<const PictureRun> run
 
 void ScreenOps::PutPicture(int x, int y, const KeptPicture& picture) {
   PollPoint();
-  if (picture.mode != mode_->mode || !PictureFits(x, y, picture.runs)) IllegalFunctionCall();
+  if (!PictureFits(x, y, picture)) IllegalFunctionCall();
   std::uint8_t* page = pages_.Touch(active_, y + picture.top, y + picture.bottom, x + picture.left,
                                     x + picture.right);
   const std::uint8_t* from = picture.pixels.data();

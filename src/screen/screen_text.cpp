@@ -28,6 +28,11 @@ constexpr std::array<std::uint64_t, 256> SpreadBits() {
 }
 constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
 
+// Enough for a tab across the widest row.
+constexpr std::string_view kBlanks =
+    "                                                                                ";
+static_assert(kBlanks.size() == 80);
+
 }  // namespace
 
 namespace {
@@ -93,38 +98,70 @@ void ScreenOps::LineEnd() {
 }
 
 void ScreenOps::WriteChar(std::uint8_t c) {
-  // A character written in the last column leaves the cursor waiting beyond
-  // the row; only the next character wraps.
-  if (cursor_column_ > mode_->columns) LineEnd();
-  // Runs of text are gathered only for someone who watches.
-  if (observer_) {
-    if (run_text_.empty() || run_row_ != cursor_row_ || run_colour_ != text_colour_ ||
-        run_page_ != active_ ||
-        run_column_ + static_cast<int>(run_text_.size()) != cursor_column_) {
-      FlushRun();
-      run_row_ = cursor_row_;
-      run_column_ = cursor_column_;
-      run_colour_ = text_colour_;
-      run_page_ = active_;
+  const auto ch = static_cast<char>(c);
+  WriteChars(std::string_view(&ch, 1));
+}
+
+namespace {
+
+// Eight pixels at once: a row's bits spread to bytes, times the colour.
+template <int kHeight>
+void PaintCharacters(std::uint8_t* at, std::size_t width, std::string_view text,
+                     const std::array<std::array<std::uint8_t, kHeight>, 256>& images,
+                     std::uint64_t colour) {
+  for (const char c : text) {
+    const std::array<std::uint8_t, kHeight>& rows = images[static_cast<std::uint8_t>(c)];
+    std::uint8_t* row = at;
+    for (int r = 0; r < kHeight; ++r, row += width) {
+      const std::uint64_t ink = kSpreadBits[rows[static_cast<std::size_t>(r)]] & colour;
+      std::memcpy(row, &ink, 8);
     }
-    run_text_ += static_cast<char>(c);
+    at += 8;
   }
-  if (mode_->mode == 0) {
-    platform_.WriteConsole(std::string_view(reinterpret_cast<const char*>(&c), 1), text_colour_);
-  } else {
-    const int h = mode_->cell_height;
-    const std::uint8_t* rows = h == 16 ? kCharImages16[c].data() : kCharImages8[c].data();
-    const int x0 = (cursor_column_ - 1) * 8, y0 = (cursor_row_ - 1) * h;
-    std::uint8_t* page = pages_.Touch(active_, y0, y0 + h - 1, x0, x0 + 7);
-    // Eight pixels at once: the row's bits spread to bytes, times the colour.
-    const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(text_colour_);
-    for (int r = 0; r < h; ++r) {
-      const std::uint64_t ink = kSpreadBits[rows[r]] & colour;
-      std::memcpy(&page[static_cast<std::size_t>(y0 + r) * mode_->width + x0], &ink, 8);
+}
+
+}  // namespace
+
+void ScreenOps::WriteChars(std::string_view text) {
+  while (!text.empty()) {
+    // A character written in the last column leaves the cursor waiting beyond
+    // the row; only the next character wraps.
+    if (cursor_column_ > mode_->columns) LineEnd();
+    const std::string_view part =
+        text.substr(0, static_cast<std::size_t>(mode_->columns - cursor_column_ + 1));
+    text.remove_prefix(part.size());
+    // Runs of text are gathered only for someone who watches.
+    if (observer_) {
+      if (run_text_.empty() || run_row_ != cursor_row_ || run_colour_ != text_colour_ ||
+          run_page_ != active_ ||
+          run_column_ + static_cast<int>(run_text_.size()) != cursor_column_) {
+        FlushRun();
+        run_row_ = cursor_row_;
+        run_column_ = cursor_column_;
+        run_colour_ = text_colour_;
+        run_page_ = active_;
+      }
+      run_text_ += part;
     }
-    MarkDirty(active_);
+    if (mode_->mode == 0) {
+      for (const char c : part) platform_.WriteConsole(std::string_view(&c, 1), text_colour_);
+    } else {
+      const int h = mode_->cell_height;
+      const int x0 = (cursor_column_ - 1) * 8, y0 = (cursor_row_ - 1) * h;
+      const auto width = static_cast<std::size_t>(mode_->width);
+      std::uint8_t* at =
+          pages_.Touch(active_, y0, y0 + h - 1, x0, x0 + 8 * static_cast<int>(part.size()) - 1) +
+          static_cast<std::size_t>(y0) * width + x0;
+      const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(text_colour_);
+      if (h == 16) {
+        PaintCharacters<16>(at, width, part, kCharImages16, colour);
+      } else {
+        PaintCharacters<8>(at, width, part, kCharImages8, colour);
+      }
+      MarkDirty(active_);
+    }
+    cursor_column_ += static_cast<int>(part.size());
   }
-  ++cursor_column_;
 }
 
 void ScreenOps::PrintText(std::initializer_list<PrintItem> items, Ending ending) {
@@ -134,7 +171,8 @@ void ScreenOps::PrintText(std::initializer_list<PrintItem> items, Ending ending)
       if (tab->column < 1) IllegalFunctionCall();
       const int column = std::min(tab->column, mode_->columns);
       if (cursor_column_ > column) LineEnd();
-      while (cursor_column_ < column) WriteChar(' ');
+      if (cursor_column_ < column)
+        WriteChars(kBlanks.substr(0, static_cast<std::size_t>(column - cursor_column_)));
       continue;
     }
     std::string owned;
@@ -147,7 +185,7 @@ void ScreenOps::PrintText(std::initializer_list<PrintItem> items, Ending ending)
     }
     const int room = mode_->columns - cursor_column_ + 1;
     if (static_cast<int>(text.size()) > room && cursor_column_ != 1) LineEnd();
-    for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
+    WriteChars(text);
   }
   if (ending == Ending::LineEnd) LineEnd();
   FlushRun();

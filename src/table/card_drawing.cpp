@@ -120,15 +120,13 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   std::vector<KeptPicture>& kept =
       game.card_pictures[face_up == kFalse ? 0 : static_cast<std::size_t>((suit - 1) * 13 + rank)];
   const DrawStart start = DrawStart::Of(screen.pen(), screen.mode());
-  const bool fits = screen.PictureFits(x, y, kCardRuns);
-  if (fits) {
-    for (const KeptPicture& picture : kept) {
-      if (picture.mode == start.mode && picture.start == start) {
-        screen.PutPicture(x, y, picture);
-        return;
-      }
+  for (const KeptPicture& picture : kept) {
+    if (picture.start == start && screen.PictureFits(x, y, picture)) {
+      screen.PutPicture(x, y, picture);
+      return;
     }
   }
+  const bool fits = screen.PictureFits(x, y, kCardRuns);
   DrawCardAfresh(screen, x, y, rank, suit, face_up);
   // A few pens at most: the table always deals from the one a card left.
   if (fits && kept.size() < 4) kept.push_back(screen.KeepPicture(x, y, kCardRuns, start));

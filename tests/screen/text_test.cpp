@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "backends/headless/headless_platform.hpp"
 #include "recording_observer.hpp"
@@ -90,6 +91,33 @@ TEST_F(TextTest, CellsAreWrittenWholeInTheTextColour) {
   screen.PrintText(" ", Ending::Stay);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(screen.PixelAt(x, y, 0), 0);
+}
+
+// Text is painted a row's part at a time; each cell must come out as the
+// character written alone there, on both cell heights and across the wrap.
+TEST(TextPainting, ARunAcrossTheRowEndPaintsEachCellAsItsCharacterAlone) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>(33 + (i * 7) % 200);
+  for (const int mode : {8, 12}) {
+    HeadlessPlatform platform;
+    ScreenOps run{platform}, alone{platform};
+    for (ScreenOps* screen : {&run, &alone}) {
+      screen->SetScreen(mode, 0, 0);
+      screen->SetTextColour(13);
+    }
+    run.MoveCursor(3, 1);
+    run.PrintText(text, Ending::Stay);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int cell = static_cast<int>(i);
+      alone.MoveCursor(3 + cell / 80, cell % 80 + 1);
+      alone.PrintText(text.substr(i, 1), Ending::Stay);
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(run.page(0).begin(), run.page(0).end()),
+              std::vector<std::uint8_t>(alone.page(0).begin(), alone.page(0).end()))
+        << "mode " << mode;
+    EXPECT_EQ(run.CursorRow(), 4);
+    EXPECT_EQ(run.cursor_column(), 21);
+  }
 }
 
 TEST_F(TextTest, TabWritesBlanksUpToTheColumn) {
