@@ -108,7 +108,9 @@ class Platform {
   // the replaced file lasting once it is renamed into place.
   virtual void SaveStepReached(SaveStep /*step*/) {}
   // Called at every polling point, however busy the game is; a back end that
-  // must hand the thread back now and then (the browser's) does it here.
+  // must hand the thread back now and then (the browser's) does it here, and
+  // says so: the others are not called, since a shuffle passes thousands.
+  virtual bool NeedsPollPoints() const { return false; }
   virtual void AtPollPoint() {}
   // A replay gives each Randomize the seed its recording saw, so that a timer
   // tick crossed while the game computes cannot change a deck. Each call uses

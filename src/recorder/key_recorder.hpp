@@ -45,6 +45,7 @@ class KeyRecorder : public Platform, public ScreenObserver {
     return inner_.LockFile(lock_path);
   }
   void SaveStepReached(SaveStep step) override { inner_.SaveStepReached(step); }
+  bool NeedsPollPoints() const override { return inner_.NeedsPollPoints(); }
   void AtPollPoint() override { inner_.AtPollPoint(); }
   std::optional<double> TakePinnedSeed() override { return inner_.TakePinnedSeed(); }
 

@@ -32,6 +32,7 @@ const Palette& StandardColours() { return kStandardColours; }
 ScreenOps::ScreenOps(Platform& platform, std::filesystem::path directory)
     : platform_(platform),
       clock_moves_(platform.ClockMovesWhileComputing()),
+      polls_platform_(platform.NeedsPollPoints()),
       directory_(std::move(directory)),
       mode_(FindMode(0)) {
   pages_.Reset(1, 0, 0);

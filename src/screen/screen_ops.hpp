@@ -210,7 +210,7 @@ class ScreenOps {
   // Runs a due tick and shows a picture that has waited a frame. Inline while
   // neither can be due: a shuffle passes one for each of its random numbers.
   void PollPoint() {
-    platform_.AtPollPoint();
+    if (polls_platform_) platform_.AtPollPoint();
     if ((dirty_ && clock_moves_) || (tick_on_ && !tick_running_)) PollDue();
   }
   void PollDue();
@@ -257,7 +257,8 @@ class ScreenOps {
   bool Replay(const DrawEffect& effect);
 
   Platform& platform_;
-  const bool clock_moves_;  // the platform's clock runs on while the game computes
+  const bool clock_moves_;     // the platform's clock runs on while the game computes
+  const bool polls_platform_;  // the platform is told of each polling point
   std::filesystem::path directory_;
   ScreenObserver* observer_ = nullptr;
 

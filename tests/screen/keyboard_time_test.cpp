@@ -243,6 +243,7 @@ TEST(Pacing, FramesKeepOneFixedInterval) {
 // asked at every polling point, also through a long stretch without a wait.
 class PollCounting : public HeadlessPlatform {
  public:
+  bool NeedsPollPoints() const override { return true; }
   void AtPollPoint() override { ++polls; }
   int polls = 0;
 };

@@ -38,6 +38,7 @@ class WebPlatform : public Platform {
   // the saves folder is written through to the browser's storage before the
   // game goes on.
   void SaveStepReached(SaveStep step) override;
+  bool NeedsPollPoints() const override { return true; }
   void AtPollPoint() override;
 
   // The program's last picture and words, shown at once: nothing waits after
