@@ -30,6 +30,25 @@ void CheckCoordinates(std::initializer_list<int> values) {
   }
 }
 
+// One row of a filled box. A call to memset for each row costs more than the
+// few bytes of a narrow box (the table's borders are six pixels wide): up to
+// sixteen go in two overlapping stores.
+void FillRow(std::uint8_t* at, std::size_t width, std::uint8_t value) {
+  if (width >= 16) {
+    std::memset(at, value, width);
+  } else if (width >= 8) {
+    const std::uint64_t bytes = 0x0101010101010101ull * value;
+    std::memcpy(at, &bytes, 8);
+    std::memcpy(at + width - 8, &bytes, 8);
+  } else if (width >= 4) {
+    const std::uint32_t bytes = 0x01010101u * value;
+    std::memcpy(at, &bytes, 4);
+    std::memcpy(at + width - 4, &bytes, 4);
+  } else {
+    for (std::size_t i = 0; i < width; ++i) at[i] = value;
+  }
+}
+
 }  // namespace
 
 void ScreenOps::SetPixel(int x, int y, int attribute) {
@@ -233,10 +252,10 @@ void ScreenOps::DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind
       // A box wholly off the page leaves an empty, even reversed, range.
       if (left > right || top > bottom) break;
       std::uint8_t* page = pages_.Touch(active_, top, bottom, left, right);
-      for (int y = top; y <= bottom; ++y) {
-        std::uint8_t* row = page + static_cast<std::ptrdiff_t>(y) * mode_->width;
-        std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attribute));
-      }
+      const auto width = static_cast<std::size_t>(right - left + 1);
+      const auto value = static_cast<std::uint8_t>(attribute);
+      for (int y = top; y <= bottom; ++y)
+        FillRow(page + static_cast<std::ptrdiff_t>(y) * mode_->width + left, width, value);
       MarkDirty(active_);
       break;
     }

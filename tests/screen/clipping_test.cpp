@@ -59,7 +59,7 @@ ImageBuffer PaintImage() { return {3, 0, 2, 0, 0xE0, 0, 0, 0xE0, 0xE0, 0, 0, 0xE
 
 std::vector<ClipCase> Cases() {
   using K = LineKind;
-  return {
+  std::vector<ClipCase> cases = {
       Line("FilledBoxWhollyLeft", -50, 10, -10, 400, K::FilledBox),
       Line("FilledBoxWhollyLeftCornersReversed", -10, 400, -50, 10, K::FilledBox),
       Line("FilledBoxWhollyRight", 700, 10, 900, 400, K::FilledBox),
@@ -169,6 +169,13 @@ std::vector<ClipCase> Cases() {
       Drawn("DrawnScaledMoveToTheEndOfTheRange", "BM0,0C9S255R32767", Rect(0, 0, kWidth - 1, 0)),
       Drawn("DrawnFillStartedOffThePage", "BM0,0BM-10,-10P9,7"),
   };
+  // Narrow rows are written in a few wide stores: each width covers exactly its box.
+  for (const int width : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 40}) {
+    const int left = 101, right = left + width - 1;
+    cases.push_back(Line("FilledBoxOfWidth" + std::to_string(width), right, 52, left, 50,
+                         K::FilledBox, Rect(left, 50, right, 52)));
+  }
+  return cases;
 }
 
 class ClippingTest : public ::testing::TestWithParam<ClipCase> {};
