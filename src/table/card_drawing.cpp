@@ -119,7 +119,12 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   // from the same pen: the first drawing of each is kept.
   std::vector<KeptPicture>& kept =
       game.card_pictures[face_up == kFalse ? 0 : static_cast<std::size_t>((suit - 1) * 13 + rank)];
-  const DrawStart start = DrawStart::Of(screen.pen(), screen.mode());
+  // The first line places the pen, so where it stood within a pixel does not
+  // matter; nor does its colour on a face, whose marks set their own. The
+  // back leaves the colour as it was.
+  DrawStart start = DrawStart::Of(screen.pen(), screen.mode());
+  start.fraction_x = start.fraction_y = 0;
+  if (face_up != kFalse) start.colour = 0;
   for (const KeptPicture& picture : kept) {
     if (picture.start == start && screen.PictureFits(x, y, picture)) {
       screen.PutPicture(x, y, picture);

@@ -219,9 +219,15 @@ TEST(DrawCard, EveryCardPutDownAgainIsAsDrawnAfreshOnAnyTable) {
       DrawCard(dealt.game, kX, kY, rank, suit, face_up);
       again.ClearScreen();
       constexpr int kLaterX = 300, kLaterY = 90;
+      // Where the pen stands within a pixel is of no account to a card, nor
+      // its colour to a face.
+      Pen later = start;
+      later.x += 77;
+      later.y += 200;
+      if (face_up != kFalse) later.colour = 9;
       for (ScreenOps* screen : {&again, &fresh.game.screen}) {
         Scatter(*screen, kLaterX, kLaterY, seed + 1000, tables[t]);
-        screen->pen() = start;
+        screen->pen() = later;
       }
       DrawCard(dealt.game, kLaterX, kLaterY, rank, suit, face_up);
       DrawCard(fresh.game, kLaterX, kLaterY, rank, suit, face_up);
