@@ -186,23 +186,25 @@ test_minimised() {
   sleep 1.5
   xdotool key Return; sleep 1.5        # the warning text
   xdotool key Return; sleep 2          # the intro's animations
-  ticks() { local a; read -ra a <"/proc/$game_pid/stat"; echo $(( a[13] + a[14] )); }
+  # CPU time of all the game's threads in microseconds: a shown intro costs
+  # only a few clock ticks over 3 s on a quick machine, too few to compare.
+  cpu_us() { cat "/proc/$game_pid"/task/*/schedstat | awk '{ ns += $1 } END { printf "%d", ns / 1000 }'; }
   local t0 t1 shown hidden restored
-  t0=$(ticks); sleep 3; t1=$(ticks); shown=$(( t1 - t0 ))
+  t0=$(cpu_us); sleep 3; t1=$(cpu_us); shown=$(( t1 - t0 ))
   xdotool windowminimize --sync "$window"
   sleep 0.5
-  t0=$(ticks); sleep 3; t1=$(ticks); hidden=$(( t1 - t0 ))
+  t0=$(cpu_us); sleep 3; t1=$(cpu_us); hidden=$(( t1 - t0 ))
   xdotool windowmap --sync "$window"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   sleep 1
-  t0=$(ticks); sleep 3; t1=$(ticks); restored=$(( t1 - t0 ))
-  echo "CPU ticks over 3 s of the intro: shown $shown, minimised $hidden, restored $restored"
+  t0=$(cpu_us); sleep 3; t1=$(cpu_us); restored=$(( t1 - t0 ))
+  echo "CPU over 3 s of the intro, in µs: shown $shown, minimised $hidden, restored $restored"
   import -window "$window" "$work/restored.png"
   local lit
   lit=$(convert "$work/restored.png" -threshold 30% -format '%[fx:mean]' info:)
   echo "share of lit pixels after restoring: $lit"
   kill -0 "$game_pid" || { echo "the game ended"; return 1; }
-  [ "$shown" -ge 6 ] || { echo "too little work shown to compare"; return 1; }
+  [ "$shown" -ge 20000 ] || { echo "too little work shown to compare"; return 1; }
   # Minimised it still works out the animation, about a third of what a shown
   # intro costs now that a shown frame is cheap; drawing on would cost as much.
   [ $(( hidden * 2 )) -lt "$shown" ] || { echo "it still draws while minimised"; return 1; }
