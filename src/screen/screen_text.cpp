@@ -33,6 +33,22 @@ constexpr std::string_view kBlanks =
     "                                                                                ";
 static_assert(kBlanks.size() == 80);
 
+// Eight pixels at once: a row's bits spread to bytes, times the colour.
+template <int kHeight>
+void PaintCharacters(std::uint8_t* at, std::size_t width, std::string_view text,
+                     const std::array<std::array<std::uint8_t, kHeight>, 256>& images,
+                     std::uint64_t colour) {
+  for (const char c : text) {
+    const std::array<std::uint8_t, kHeight>& rows = images[static_cast<std::uint8_t>(c)];
+    std::uint8_t* row = at;
+    for (int r = 0; r < kHeight; ++r, row += width) {
+      const std::uint64_t ink = kSpreadBits[rows[static_cast<std::size_t>(r)]] & colour;
+      std::memcpy(row, &ink, 8);
+    }
+    at += 8;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -101,26 +117,6 @@ void ScreenOps::WriteChar(std::uint8_t c) {
   const auto ch = static_cast<char>(c);
   WriteChars(std::string_view(&ch, 1));
 }
-
-namespace {
-
-// Eight pixels at once: a row's bits spread to bytes, times the colour.
-template <int kHeight>
-void PaintCharacters(std::uint8_t* at, std::size_t width, std::string_view text,
-                     const std::array<std::array<std::uint8_t, kHeight>, 256>& images,
-                     std::uint64_t colour) {
-  for (const char c : text) {
-    const std::array<std::uint8_t, kHeight>& rows = images[static_cast<std::uint8_t>(c)];
-    std::uint8_t* row = at;
-    for (int r = 0; r < kHeight; ++r, row += width) {
-      const std::uint64_t ink = kSpreadBits[rows[static_cast<std::size_t>(r)]] & colour;
-      std::memcpy(row, &ink, 8);
-    }
-    at += 8;
-  }
-}
-
-}  // namespace
 
 void ScreenOps::WriteChars(std::string_view text) {
   while (!text.empty()) {
