@@ -133,7 +133,7 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   }
   const bool fits = screen.PictureFits(x, y, kCardRuns);
   DrawCardAfresh(screen, x, y, rank, suit, face_up);
-  // A few pens at most: the table always deals from the one a card left.
+  // A few pens at most: the table deals from the pen a card or a fresh screen left.
   if (fits && kept.size() < 4) kept.push_back(screen.KeepPicture(x, y, kCardRuns, start));
 }
 

@@ -254,6 +254,19 @@ TEST(DrawCard, ACardPartlyOffThePageIsDrawnAfreshEachTime) {
   EXPECT_EQ(Page(twice.game.screen), Page(once.game.screen));
 }
 
+// The back sets no colour of its own, so the pen keeps the one it came with,
+// whether the back is drawn or put down.
+TEST(DrawCard, TheBackLeavesThePensColourAsItWas) {
+  TableFixture f;
+  ScreenOps& screen = f.game.screen;
+  screen.ChangeMode(8);
+  for (const int colour : {15, 9, 4}) {
+    screen.pen().colour = colour;
+    DrawCard(f.game, kX, kY, 1, 1, kFalse);
+    EXPECT_EQ(screen.pen().colour, colour);
+  }
+}
+
 TEST(DrawCard, ARankOrSuitOutsideTheTablesIsAnError) {
   TableFixture f;
   f.game.screen.ChangeMode(8);

@@ -188,7 +188,11 @@ test_minimised() {
   xdotool key Return; sleep 2          # the intro's animations
   # CPU time of all the game's threads in microseconds: a shown intro costs
   # only a few clock ticks over 3 s on a quick machine, too few to compare.
-  cpu_us() { cat "/proc/$game_pid"/task/*/schedstat | awk '{ ns += $1 } END { printf "%d", ns / 1000 }'; }
+  # A thread that ends between the listing and the reading is passed over.
+  cpu_us() {
+    { cat "/proc/$game_pid"/task/*/schedstat 2>/dev/null || true; } |
+      awk '{ ns += $1 } END { printf "%d", ns / 1000 }'
+  }
   local t0 t1 shown hidden restored
   t0=$(cpu_us); sleep 3; t1=$(cpu_us); shown=$(( t1 - t0 ))
   xdotool windowminimize --sync "$window"
