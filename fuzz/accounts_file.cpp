@@ -194,8 +194,9 @@ void CheckStored(const Game& game, const std::filesystem::path& path, const Plan
                  const Stored& stored) {
   Check(stored.store_ok, "a file read whole is stored");
   const auto identity = Identify(path);
-  Check(identity && (identity->mode & 07777) == (before.mode & 07777),
-        "the stored file keeps its mode");
+  // It holds passwords: nothing for others, whatever it had.
+  Check(identity && (identity->mode & 07777) == (before.mode & 07770),
+        "the stored file keeps its mode, less any bit for others");
   Check(!std::filesystem::exists(path.string() + ".tmp"), "no temporary file is left");
   const std::optional<Bytes> new_file = ReadFile(path);
   Check(new_file.has_value(), "the stored file can be read");

@@ -127,8 +127,17 @@ void RemoveStaleTemporaries(const fs::path& target) {
 }  // namespace
 
 FileImage LoadDataFile(const fs::path& dir, std::string_view name) {
-  FileImage image;
   const fs::path path = ResolveFileName(dir, name);
+  if (path.empty()) {
+    FileImage refused;
+    refused.complete = false;
+    return refused;
+  }
+  return LoadFileAt(path);
+}
+
+FileImage LoadFileAt(const fs::path& path) {
+  FileImage image;
   if (path.empty()) {
     image.complete = false;
     return image;
@@ -148,11 +157,10 @@ FileImage LoadDataFile(const fs::path& dir, std::string_view name) {
   return image;
 }
 
-fs::path LockPathFor(const fs::path& dir, std::string_view name) {
-  fs::path path = ResolveFileName(dir, name);
+fs::path SaveTargetFor(const fs::path& dir, std::string_view name) {
+  const fs::path path = ResolveFileName(dir, name);
   if (path.empty()) return path;
-  path += ".lock";
-  return path;
+  return ReplacementTarget(path).value_or(fs::path());
 }
 
 bool IsTemporaryFileOf(std::string_view temp_name, std::string_view file_name) {
@@ -166,19 +174,21 @@ bool IsTemporaryFileOf(std::string_view temp_name, std::string_view file_name) {
 bool ReplaceDataFile(const fs::path& dir, std::string_view name,
                      std::span<const std::uint8_t> bytes, FileAccess access,
                      const std::function<void(SaveStep)>& step_reached) {
-  const fs::path path = ResolveFileName(dir, name);
-  if (path.empty()) return false;
-  const std::optional<fs::path> target = ReplacementTarget(path);
-  if (!target) return false;
+  return ReplaceFileAt(SaveTargetFor(dir, name), bytes, access, step_reached);
+}
 
+bool ReplaceFileAt(const fs::path& target, std::span<const std::uint8_t> bytes, FileAccess access,
+                   const std::function<void(SaveStep)>& step_reached) {
+  if (target.empty()) return false;
   struct stat old_file;
-  const bool existed = ::stat(target->c_str(), &old_file) == 0;
+  const bool existed = ::lstat(target.c_str(), &old_file) == 0;
+  if (!existed && errno != ENOENT) return false;
   if (existed && (!S_ISREG(old_file.st_mode) || !ModeLetsUsWrite(old_file))) return false;
-  RemoveStaleTemporaries(*target);
+  RemoveStaleTemporaries(target);
 
   const mode_t create_mode = access == FileAccess::OwnerOnly || existed ? 0600 : 0666;
   fs::path temp;
-  const int fd = CreateTemporary(*target, create_mode, temp);
+  const int fd = CreateTemporary(target, create_mode, temp);
   if (fd < 0) return false;
 
   bool ok = true;
@@ -188,7 +198,10 @@ bool ReplaceDataFile(const fs::path& dir, std::string_view name,
     if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
       [[maybe_unused]] const int group_only = ::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
     }
-    ok = ::fchmod(fd, old_file.st_mode & 07777) == 0;
+    mode_t mode = old_file.st_mode & 07777;
+    // Someone else may have left it open to all; the passwords are not.
+    if (access == FileAccess::OwnerOnly) mode &= ~static_cast<mode_t>(S_IRWXO);
+    ok = ::fchmod(fd, mode) == 0;
   } else if (access == FileAccess::OwnerOnly) {
     ok = ::fchmod(fd, 0600) == 0;  // whatever the umask
   }
@@ -197,13 +210,13 @@ bool ReplaceDataFile(const fs::path& dir, std::string_view name,
   ok = ok && ::fsync(fd) == 0;
   if (ok && step_reached) step_reached(SaveStep::Synced);
   ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), target->c_str()) == 0;
+  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
   if (step_reached) step_reached(SaveStep::Renamed);
-  SyncDirectory(target->parent_path());
+  SyncDirectory(target.parent_path());
   return true;
 }
 

@@ -28,15 +28,22 @@ inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 // file reads as complete and empty. Only a regular file is read, and opening
 // never blocks (a FIFO in its place is "can't be read").
 FileImage LoadDataFile(const std::filesystem::path& dir, std::string_view name);
+// The same for a file named exactly (an empty path counts as missing).
+FileImage LoadFileAt(const std::filesystem::path& file);
 
 enum class FileAccess {
-  OwnerOnly,  // a new file gets mode 0600: it holds passwords
-  Shared,     // a new file gets the usual default
+  // It holds passwords: a new file gets mode 0600, and a replaced one never
+  // keeps a bit for others (owner and group keep theirs, so a group-shared
+  // file stays shared with its group).
+  OwnerOnly,
+  Shared,  // a new file gets the usual default; a replaced one keeps its mode
 };
 
-// The lock file that guards `name` in `dir`, beside it (empty for a name that
-// is refused).
-std::filesystem::path LockPathFor(const std::filesystem::path& dir, std::string_view name);
+// The file a replacement of `name` in `dir` writes: the file itself, or the
+// target of a symbolic link that may be followed (see ReplaceDataFile). Empty
+// when neither. Its lock (LockFileFor) guards exactly that file, so games
+// reaching one file through different links exclude each other.
+std::filesystem::path SaveTargetFor(const std::filesystem::path& dir, std::string_view name);
 
 // Replaces the file with `bytes` so that a crash at any moment leaves either
 // the old or the new file whole: a temporary file beside it is written, synced
@@ -50,6 +57,9 @@ std::filesystem::path LockPathFor(const std::filesystem::path& dir, std::string_
 bool ReplaceDataFile(const std::filesystem::path& dir, std::string_view name,
                      std::span<const std::uint8_t> bytes, FileAccess access,
                      const std::function<void(SaveStep)>& step_reached = {});
+// The same for a target SaveTargetFor found (the one whose lock is held).
+bool ReplaceFileAt(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                   FileAccess access, const std::function<void(SaveStep)>& step_reached = {});
 
 // Temporary files are named after their file: NAME.tmp-XXXXXX.
 bool IsTemporaryFileOf(std::string_view temp_name, std::string_view file_name);

@@ -43,6 +43,14 @@ struct GameState {
   std::string Answer;
 };
 
+// Whose account slot AccountNumber is: its InUse, Name and Password fields as
+// the login found or made them, whole as stored.
+struct AccountOwner {
+  Flag InUse = kFalse;
+  std::string Name, Password;
+  bool operator==(const AccountOwner&) const = default;
+};
+
 // The credits screen's four texts, the game's only settings.
 struct CreditSettings {
   std::string AuthorName = "The Brax Table Team";
@@ -68,6 +76,9 @@ struct Game {
   // Whether the last Esc save reached the accounts file: the high-score board
   // never shows money the books do not hold.
   bool account_saved = false;
+  // A save or a release writes the slot only while it still holds this owner:
+  // another window may have released it and a newcomer taken it since.
+  AccountOwner account_owner;
   // Each card as the table drew it (slot 0 the back, then by suit and rank),
   // put down again in place of drawing it afresh.
   std::array<std::vector<KeptPicture>, 53> card_pictures;

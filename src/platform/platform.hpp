@@ -101,9 +101,10 @@ class Platform {
   // Text on the character screen of start-up, in a PC text colour 0..15.
   virtual void WriteConsole(std::string_view text, int colour) = 0;
   virtual void ConsoleLineEnd() = 0;
-  // Takes the exclusive lock that `lock_path` stands for (created when
-  // absent), waiting up to kLockWaitSeconds; nullptr when it cannot be had.
-  virtual std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) = 0;
+  // Takes the exclusive lock on the saved file `file` (through a lock file
+  // beside it, made when absent), waiting up to kLockWaitSeconds; nullptr
+  // when it cannot be had.
+  virtual std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) = 0;
   // Told as a save passes each step; tests stop there, and the browser makes
   // the replaced file lasting once it is renamed into place.
   virtual void SaveStepReached(SaveStep /*step*/) {}

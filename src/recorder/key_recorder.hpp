@@ -41,8 +41,8 @@ class KeyRecorder : public Platform, public ScreenObserver {
     inner_.WriteConsole(text, colour);
   }
   void ConsoleLineEnd() override { inner_.ConsoleLineEnd(); }
-  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override {
-    return inner_.LockFile(lock_path);
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override {
+    return inner_.LockFile(file);
   }
   void SaveStepReached(SaveStep step) override { inner_.SaveStepReached(step); }
   bool NeedsPollPoints() const override { return inner_.NeedsPollPoints(); }

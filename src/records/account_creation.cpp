@@ -113,6 +113,7 @@ bool CreateAccount(Game& game) {
     if (added.first_account) screen.Pause(1);
     game.state.PlayerName = name;
     game.state.AccountNumber = added.slot;
+    game.account_owner = OwnerOf(NewAccount(name, password));
     return true;
   }
 }

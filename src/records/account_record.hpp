@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/flags.hpp"
+#include "game/game.hpp"
 
 namespace brax {
 
@@ -32,6 +33,11 @@ struct AccountRecord {
 // The 36 bytes at the start of a slot.
 AccountRecord DecodeAccount(std::span<const std::uint8_t, kAccountRecordBytes> bytes);
 std::array<std::uint8_t, kAccountRecordBytes> EncodeAccount(const AccountRecord& record);
+
+// Who holds the slot: what a save checks before it writes.
+inline AccountOwner OwnerOf(const AccountRecord& record) {
+  return AccountOwner{record.InUse, record.Name, record.Password};
+}
 
 // A new player's record: in use, the name and password as fields, $500, never saved.
 AccountRecord NewAccount(std::string_view name, std::string_view password);

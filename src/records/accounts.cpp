@@ -1,8 +1,10 @@
 #include "records/accounts.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "files/text_field.hpp"
+#include "files/upper_case.hpp"
 #include "records/day_number.hpp"
 #include "screen/print_at.hpp"
 
@@ -22,6 +24,12 @@ AccountsFile AccountsFile::Load(const Game& game) {
   AccountsFile file;
   file.image_ = LoadDataFile(game.saves, kAccountsFileName);
   return file;
+}
+
+AccountsFile AccountsFile::LoadAt(const std::filesystem::path& file) {
+  AccountsFile accounts;
+  accounts.image_ = LoadFileAt(file);
+  return accounts;
 }
 
 std::int16_t AccountsFile::SlotCount() const {
@@ -59,11 +67,9 @@ std::int16_t AccountsFile::FindAccount(std::string_view name) const {
 }
 
 bool AccountsFile::NameTaken(std::string_view name) const {
-  for (std::int16_t slot = 1; slot <= kPreallocatedSlots; ++slot) {
-    const AccountRecord record = ReadAccount(slot);
-    if (record.InUse != kFalse && FieldToText(record.Name) == name) return true;
-  }
-  return false;
+  // Past the file's end every slot reads as free, so the pre-allocated ones
+  // of a short file need no look.
+  return FindAccount(name) != 0;
 }
 
 std::int16_t AccountsFile::AddAccount(std::string_view name, std::string_view password) {
@@ -86,20 +92,25 @@ std::int16_t AccountsFile::AddAccount(std::string_view name, std::string_view pa
   return 0;
 }
 
-bool AccountsFile::Store(Game& game) const {
+bool AccountsFile::Store(Game& game, const std::filesystem::path& target) const {
   if (!complete()) return false;
   Platform& platform = game.screen.platform();
-  return ReplaceDataFile(game.saves, kAccountsFileName, image_.bytes, FileAccess::OwnerOnly,
-                         [&platform](SaveStep step) { platform.SaveStepReached(step); });
+  const auto told = [&platform](SaveStep step) { platform.SaveStepReached(step); };
+  if (target.empty())
+    return ReplaceDataFile(game.saves, kAccountsFileName, image_.bytes, FileAccess::OwnerOnly,
+                           told);
+  return ReplaceFileAt(target, image_.bytes, FileAccess::OwnerOnly, told);
 }
 
 bool ChangeAccounts(Game& game, const std::function<bool(AccountsFile&)>& change) {
-  const std::unique_ptr<HeldLock> lock =
-      game.screen.platform().LockFile(LockPathFor(game.saves, kAccountsFileName));
+  // The lock guards the file the replacement writes, a link's target too, so
+  // folders that share one file through links exclude each other.
+  const std::filesystem::path target = SaveTargetFor(game.saves, kAccountsFileName);
+  const std::unique_ptr<HeldLock> lock = game.screen.platform().LockFile(target);
   if (!lock) return false;
-  AccountsFile file = AccountsFile::Load(game);
+  AccountsFile file = AccountsFile::LoadAt(target);
   if (!file.complete() || !change(file)) return false;
-  return file.Store(game);
+  return file.Store(game, target);
 }
 
 AccountRecord ReadAccount(const Game& game, std::int16_t slot) {
@@ -143,32 +154,62 @@ std::int16_t AddAccount(Game& game, std::string_view name, std::string_view pass
   return AddNewAccount(game, name, password).slot;
 }
 
-bool SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
+SaveOutcome TrySaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
+  if (account_number < 1) return SaveOutcome::Failed;
   const float today = TodayNumber(game);
-  const bool saved = account_number >= 1 && ChangeAccounts(game, [&](AccountsFile& file) {
-                       AccountRecord record = file.ReadAccount(account_number);
-                       record.Money = money;
-                       record.Plays =
-                           static_cast<std::int16_t>(static_cast<std::uint16_t>(record.Plays) + 1u);
-                       record.LastDay = today;
-                       file.WriteAccount(account_number, record);
-                       return true;
-                     });
-  if (!saved) {
+  bool changed_hands = false;
+  const bool saved = ChangeAccounts(game, [&](AccountsFile& file) {
+    AccountRecord record = file.ReadAccount(account_number);
+    if (OwnerOf(record) != game.account_owner) {
+      changed_hands = true;
+      return false;
+    }
+    record.Money = money;
+    record.Plays = static_cast<std::int16_t>(static_cast<std::uint16_t>(record.Plays) + 1u);
+    record.LastDay = today;
+    file.WriteAccount(account_number, record);
+    return true;
+  });
+  if (saved) return SaveOutcome::Saved;
+  return changed_hands ? SaveOutcome::SlotChangedHands : SaveOutcome::Failed;
+}
+
+bool SaveAccount(Game& game, std::int16_t account_number, std::int32_t money) {
+  ScreenOps& screen = game.screen;
+  for (;;) {
+    const SaveOutcome outcome = TrySaveAccount(game, account_number, money);
+    if (outcome == SaveOutcome::Saved) return true;
     // A lost save must not pass for a kept one.
-    ScreenOps& screen = game.screen;
-    PrintAt(screen, kSaveTroubleRow, 1,
-            "Brax could not write your money into his books! Press any key...");
+    if (outcome == SaveOutcome::SlotChangedHands) {
+      // Trying again cannot help: the slot is another player's now.
+      PrintAt(screen, kSaveTroubleRow, 1,
+              "Brax could not write your money into his books! Press any key...");
+      screen.WaitForKey();
+      return false;
+    }
+    // A lock held past its time or a full disk may pass.
+    PrintAt(screen, kSaveTroubleRow, 1, "Brax could not write your money into his books!");
+    PrintAt(screen, kSaveTroubleRow + 1, 1,
+            "Press R to try again, any other key to go on without saving.");
+    if (UpperKey(screen.WaitKeyChar()) == 'R') {
+      for (int row = kSaveTroubleRow; row <= kSaveTroubleRow + 1; ++row)
+        PrintAt(screen, row, 1, std::string(80, ' '), Ending::Stay);
+      continue;
+    }
+    PrintAt(screen, kSaveTroubleRow + 3, 1,
+            "The money of this visit is not in Brax's books. Press any key...");
     screen.WaitForKey();
+    return false;
   }
-  return saved;
 }
 
 void ReleaseAccount(Game& game, std::int16_t account_number) {
   if (account_number < 1) return;
   // Only InUse means anything in a free slot. The rest is cleared as well, so
-  // a gone player's name and password do not linger in the file.
+  // a gone player's name and password do not linger in the file. A slot that
+  // changed hands since the login is someone else's account: left alone.
   ChangeAccounts(game, [&](AccountsFile& file) {
+    if (OwnerOf(file.ReadAccount(account_number)) != game.account_owner) return false;
     file.WriteAccount(account_number, AccountRecord{});
     return true;
   });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -20,6 +21,8 @@ inline constexpr std::int16_t kMaxSlot = 32767;
 class AccountsFile {
  public:
   static AccountsFile Load(const Game& game);
+  // The file named exactly: the target a change locked.
+  static AccountsFile LoadAt(const std::filesystem::path& file);
 
   // The file could be read to its end, so it may be replaced.
   bool complete() const { return image_.complete; }
@@ -34,14 +37,17 @@ class AccountsFile {
 
   // The first in-use slot whose name is `name` (upper case already); 0 when none.
   std::int16_t FindAccount(std::string_view name) const;
-  // Whether an in-use slot among the pre-allocated ones bears the name.
+  // Whether any in-use slot bears the name. Every slot of the file is
+  // looked at, not only the pre-allocated ones: a second account of a name
+  // that a higher slot holds would shadow that slot at every login.
   bool NameTaken(std::string_view name) const;
   // Stores a new account in the first slot that is not in use and returns
   // it; 0 when every usable slot is taken.
   std::int16_t AddAccount(std::string_view name, std::string_view password);
 
-  // Replaces the file on disk. Refused (false) for a file that was not read whole.
-  bool Store(Game& game) const;
+  // Replaces the file on disk (`target`, when given: the file whose lock is
+  // held). Refused (false) for a file that was not read whole.
+  bool Store(Game& game, const std::filesystem::path& target = {}) const;
 
  private:
   FileImage image_;
@@ -69,12 +75,25 @@ struct NewAccountResult {
 // the add.
 NewAccountResult AddNewAccount(Game& game, std::string_view name, std::string_view password);
 
-// The Esc save: the slot's Money becomes `money`, Plays grows by one and
-// LastDay becomes today's day number. A save that cannot be written is
-// reported on the screen, and false.
+enum class SaveOutcome {
+  Saved,
+  Failed,            // the lock, the reading or the writing failed: worth another try
+  SlotChangedHands,  // the slot no longer holds the player who logged in
+};
+
+// The Esc save, once and silently: when the slot still holds the player who
+// logged in (game.account_owner), its Money becomes `money`, Plays grows by
+// one and LastDay becomes today's day number.
+SaveOutcome TrySaveAccount(Game& game, std::int16_t account_number, std::int32_t money);
+
+// The Esc save as the player meets it: a save that cannot be written is
+// reported on the screen, with R to try again while it may still succeed, and
+// gives false.
 bool SaveAccount(Game& game, std::int16_t account_number, std::int32_t money);
 
-// Frees the slot of a player whose money has run out.
+// Frees the slot of a player whose money has run out, when it still holds the
+// player who logged in; otherwise nothing changes (the player is broke either
+// way, and the slot is someone else's now).
 void ReleaseAccount(Game& game, std::int16_t account_number);
 
 }  // namespace brax

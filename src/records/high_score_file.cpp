@@ -19,6 +19,9 @@ HighScoreRecord Row(std::string_view name, std::int32_t money, std::int16_t play
   return record;
 }
 
+HighScoreTable FromImage(const FileImage& image);
+bool Store(Game& game, const std::filesystem::path& target, const HighScoreTable& table);
+
 }  // namespace
 
 HighScoreRecord DecodeHighScore(std::span<const std::uint8_t, kHighScoreRecordBytes> bytes) {
@@ -38,8 +41,9 @@ std::array<std::uint8_t, kHighScoreRecordBytes> EncodeHighScore(const HighScoreR
   return bytes;
 }
 
-HighScoreTable HighScoreTable::Load(const Game& game) {
-  const FileImage image = LoadDataFile(game.saves, kHighScoreFileName);
+namespace {
+
+HighScoreTable FromImage(const FileImage& image) {
   HighScoreTable table;
   table.empty = image.bytes.empty();
   table.complete = image.complete;
@@ -58,18 +62,35 @@ HighScoreTable HighScoreTable::Load(const Game& game) {
   return table;
 }
 
-bool HighScoreTable::Store(Game& game) const {
-  if (!complete) return false;
+bool Store(Game& game, const std::filesystem::path& target, const HighScoreTable& table) {
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(kHighScoreFileBytes + beyond.size());
-  for (const HighScoreRecord& row : rows) {
+  bytes.reserve(kHighScoreFileBytes + table.beyond.size());
+  for (const HighScoreRecord& row : table.rows) {
     const auto encoded = EncodeHighScore(row);
     bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   }
-  bytes.insert(bytes.end(), beyond.begin(), beyond.end());
+  bytes.insert(bytes.end(), table.beyond.begin(), table.beyond.end());
   Platform& platform = game.screen.platform();
-  return ReplaceDataFile(game.saves, kHighScoreFileName, bytes, FileAccess::Shared,
-                         [&platform](SaveStep step) { platform.SaveStepReached(step); });
+  return ReplaceFileAt(target, bytes, FileAccess::Shared,
+                       [&platform](SaveStep step) { platform.SaveStepReached(step); });
+}
+
+}  // namespace
+
+HighScoreTable HighScoreTable::Load(const Game& game) {
+  return FromImage(LoadDataFile(game.saves, kHighScoreFileName));
+}
+
+bool ChangeHighScores(Game& game, const std::function<bool(HighScoreTable&)>& change) {
+  // The lock guards the file the replacement writes, a link's target too.
+  const std::filesystem::path target = SaveTargetFor(game.saves, kHighScoreFileName);
+  const std::unique_ptr<HeldLock> lock = game.screen.platform().LockFile(target);
+  if (!lock) return false;
+  HighScoreTable table = FromImage(LoadFileAt(target));
+  // Rows that could not be read are not written over.
+  if (!table.complete) return false;
+  if (!change(table)) return true;
+  return Store(game, target, table);
 }
 
 void SeedHighScores(Game& game, HighScoreTable& table) {

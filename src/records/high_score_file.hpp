@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,9 +39,13 @@ struct HighScoreTable {
   // A short file reads what it has; rows it lacks read as empty rows (no
   // name, no money, no plays) and are written whole on the next store.
   static HighScoreTable Load(const Game& game);
-  // False when refused (a file not read whole) or when writing fails.
-  bool Store(Game& game) const;
 };
+
+// Every change of the file: under its lock, the file is read afresh, `change`
+// alters only what this game changes, and it is replaced when `change` says
+// so. False when the lock, the reading or the replacing fails; nothing is
+// written then.
+bool ChangeHighScores(Game& game, const std::function<bool(HighScoreTable&)>& change);
 
 // The starting rows of an empty file: records 2 to 10 ("Dex", 7,200 down to
 // 800, random plays 0 to 59, drawn in that order), then record 1 ("Brax").

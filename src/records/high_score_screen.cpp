@@ -42,8 +42,17 @@ void ShowHighScores(Game& game) {
 
   HighScoreTable table = HighScoreTable::Load(game);
   if (table.empty && table.complete) {
-    SeedHighScores(game, table);
-    table.Store(game);
+    // Seeded under the lock, unless another game has done it meanwhile.
+    bool locked = false;
+    ChangeHighScores(game, [&](HighScoreTable& fresh) {
+      locked = true;
+      const bool seeded = fresh.empty;
+      if (seeded) SeedHighScores(game, fresh);
+      table = fresh;
+      return seeded;
+    });
+    // Shown all the same when the board cannot be written now.
+    if (!locked && table.empty) SeedHighScores(game, table);
   }
   for (int i = 1; i <= kHighScoreRows; ++i) {
     const HighScoreRecord& row = table.rows[i - 1];

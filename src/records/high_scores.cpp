@@ -73,22 +73,15 @@ void UpdateHighScores(Game& game) {
   ScreenOps& screen = game.screen;
   screen.ChangeMode(12);
   screen.ClearScreen();
-  bool changed = false, written = true;
-  {
-    // Read afresh under the lock, so that another game's new row stays.
-    const std::unique_ptr<HeldLock> lock =
-        screen.platform().LockFile(LockPathFor(game.saves, kHighScoreFileName));
-    HighScoreTable table = lock ? HighScoreTable::Load(game) : HighScoreTable{};
-    if (!lock || !table.complete) {  // rows that could not be read are not written over
-      written = false;
-    } else {
-      const bool seeded = table.empty;
-      if (seeded) SeedHighScores(game, table);
-      changed = EnterScore(game, table);
-      // A file met empty keeps its starting rows even when unchanged.
-      if (changed || seeded) written = table.Store(game);
-    }
-  }
+  bool changed = false;
+  // Read afresh under the lock, so that another game's new row stays.
+  const bool written = ChangeHighScores(game, [&](HighScoreTable& table) {
+    const bool seeded = table.empty;
+    if (seeded) SeedHighScores(game, table);
+    changed = EnterScore(game, table);
+    // A file met empty keeps its starting rows even when unchanged.
+    return changed || seeded;
+  });
   if (!written) {
     PrintAt(screen, kHighScoreTroubleRow, 1,
             "Brax could not write your score on his board! Press any key...");

@@ -72,6 +72,7 @@ void Login(Game& game) {
       continue;
     }
     state.AccountNumber = slot;
+    game.account_owner = OwnerOf(account);
     state.PlayerName = name;
     state.Money = account.Money;
     screen.Pause(1);

@@ -1,10 +1,12 @@
 #include "shell/settings.hpp"
 
 #include <charconv>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
 #include "files/data_file.hpp"
+#include "files/file_lock.hpp"
 #include "files/open_file.hpp"
 
 namespace brax {
@@ -127,9 +129,12 @@ bool WriteSettings(const std::filesystem::path& file, const Settings& settings) 
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   const std::string text = SettingsText(settings);
-  return ReplaceDataFile(file.parent_path(), file.filename().string(),
-                         {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                         FileAccess::Shared);
+  // Two games ending at once must not clear each other's temporary file.
+  const std::filesystem::path target = SaveTargetFor(file.parent_path(), file.filename().string());
+  const std::unique_ptr<HeldLock> lock = LockWithFlock(target, kLockWaitSeconds);
+  if (!lock) return false;
+  return ReplaceFileAt(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                       FileAccess::Shared);
 }
 
 Settings WithCommandLine(Settings settings, const CommandLine& line) {

@@ -37,7 +37,8 @@ struct FlowFixture {
   void SavedPlayer(std::int32_t money) {
     const std::int16_t slot = AddAccount(game, "DEX", "PW");
     ASSERT_EQ(slot, 1);
-    SaveAccount(game, slot, money);
+    game.account_owner = OwnerOf(ReadAccount(game, slot));
+    ASSERT_TRUE(SaveAccount(game, slot, money));
   }
   // The login, then the bet; the pause after a right password ends by itself.
   void LogInAndBet(const std::string& bet) {

@@ -109,10 +109,13 @@ void TwoRichPlayers(const GameFolder& folder) {
 
 // Logs in, bets, saves with Esc at the first decision, passes the board and
 // says no to another visit.
-std::string SaveAtOnce(const std::string& name) {
+// A save that fails takes one key more: the first declines another try, the
+// second follows the word that the money is not kept.
+std::string SaveAtOnce(const std::string& name, bool fails = false) {
   return PastTheIntro() + "line " + name +
          "\nline pw\nwait 2\nkey Enter\nline 2000\nwait 1\nkey Esc\nwait 1\nkey Enter\nwait "
-         "1\ntype n\n";
+         "1\n" +
+         (fails ? "key Enter\nwait 1\n" : "") + "type n\n";
 }
 
 TEST(GamesTogether, TwoSavingAtOnceKeepTheirOwnMoneyAndBothStayOnTheBoard) {
@@ -144,10 +147,12 @@ TEST(FailedSave, LeavesTheBoardAlone) {
                                                             std::filesystem::perms::group_read |
                                                             std::filesystem::perms::others_read);
   const auto before = folder.Bytes("ACCOUNTS.DAT");
-  const GameRun run = folder.Play(SaveAtOnce("ace"));
+  const GameRun run = folder.Play(SaveAtOnce("ace", /*fails=*/true));
   ASSERT_EQ(run.status, 0) << run.stderr_text;
   EXPECT_EQ(run.Last()["reason"], "declined") << run.trace;
   EXPECT_NE(run.FindText("Brax could not write your money into his books!"), nullptr);
+  EXPECT_NE(run.FindText("The money of this visit is not in Brax's books. Press any key..."),
+            nullptr);
   EXPECT_NE(run.FindText("Would you like to continue playing(Y/N)?"), nullptr);
   // No board was written or shown for money the books do not hold.
   EXPECT_FALSE(std::filesystem::exists(folder / "BraxHigh.dat"));

@@ -105,7 +105,9 @@ TEST_F(AccountsTest, FindAccountMatchesExactlyAmongInUseSlots) {
   for (const Case& c : cases) EXPECT_EQ(FindAccount(s.game, c.name), c.slot) << c.name;
 }
 
-TEST_F(AccountsTest, NameTakenLooksAtThePreallocatedSlotsOnly) {
+// Every slot counts: a second BEYOND in a lower free slot would be the one
+// every login of BEYOND finds, and the first one's money gone for good.
+TEST_F(AccountsTest, NameTakenLooksAtEverySlotOfTheFile) {
   Bytes file;
   for (int n = 1; n <= 130; ++n) file = Concat({file, FreeSlot()});
   auto put = [&](int slot, const Bytes& bytes) {
@@ -116,7 +118,9 @@ TEST_F(AccountsTest, NameTakenLooksAtThePreallocatedSlotsOnly) {
   put(5, AccountSlot(0, "FREED", "X"));
   WriteBytes(File(), file);
   EXPECT_TRUE(NameTaken(s.game, "LAST"));
-  EXPECT_FALSE(NameTaken(s.game, "BEYOND"));
+  EXPECT_TRUE(NameTaken(s.game, "BEYOND"));
+  EXPECT_EQ(FindAccount(s.game, "BEYOND"), 129);
+  EXPECT_EQ(AddNewAccount(s.game, "BEYOND", "Y").slot, 0);
   EXPECT_EQ(FindAccount(s.game, "BEYOND"), 129);
   EXPECT_FALSE(NameTaken(s.game, "FREED"));
   EXPECT_FALSE(NameTaken(s.game, "last"));
@@ -125,6 +129,7 @@ TEST_F(AccountsTest, NameTakenLooksAtThePreallocatedSlotsOnly) {
 TEST_F(AccountsTest, SaveAccountStoresMoneyCountsThePlayAndStampsToday) {
   WriteBytes(File(),
              Concat({AccountSlot(-1, "A", "PA"), AccountSlot(-1, "BOB", "PW", 500, 6, 1.0f)}));
+  testing::LogInAt(s.game, 2);
   SaveAccount(s.game, 2, 12345);
   Bytes slot = SlotOnDisk(2);
   EXPECT_EQ(At32(slot, 26), 12345);
@@ -145,6 +150,7 @@ TEST_F(AccountsTest, SaveAccountStoresMoneyCountsThePlayAndStampsToday) {
 
 TEST_F(AccountsTest, PlaysWrapAroundAtSixteenBits) {
   WriteBytes(File(), AccountSlot(-1, "BOB", "PW", 500, 32767));
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 1);
   EXPECT_EQ(At16(SlotOnDisk(1), 30), -32768);
 }
@@ -154,6 +160,7 @@ TEST_F(AccountsTest, SaveKeepsBytesThisGameNeverWrites) {
   const Bytes before = Concat(
       {AccountSlot(-1, "A", "X", 1, 0, 0.0f, 0xAA), AccountSlot(-1, "B", "X", 2, 0, 0.0f, 0xBB)});
   WriteBytes(File(), before);
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 50);
   const Bytes after = OnDisk();
   ASSERT_EQ(after.size(), before.size());
@@ -163,6 +170,7 @@ TEST_F(AccountsTest, SaveKeepsBytesThisGameNeverWrites) {
 TEST_F(AccountsTest, ReleaseFreesTheSlotForNewAccounts) {
   WriteBytes(File(), Concat({AccountSlot(-1, "A", "X"), AccountSlot(-1, "BROKE", "PW", 0, 3, 5.0f),
                              AccountSlot(-1, "C", "X")}));
+  testing::LogInAt(s.game, 2);
   ReleaseAccount(s.game, 2);
   EXPECT_EQ(At16(SlotOnDisk(2), 0), 0);
   // Nothing of the gone player stays behind.
@@ -200,6 +208,7 @@ TEST_F(AccountsTest, TheFileIsReadableByItsOwnerOnly) {
 
   // A file its owner opened to a group (a shared folder) keeps that mode.
   ::chmod(File().c_str(), 0660);
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 700);
   ASSERT_EQ(::stat(File().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0660u);
@@ -207,6 +216,7 @@ TEST_F(AccountsTest, TheFileIsReadableByItsOwnerOnly) {
 
 TEST_F(AccountsTest, ChangesLeaveNoTemporaryFileBehind) {
   AddAccount(s.game, "BOB", "PW");
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 700);
   ReleaseAccount(s.game, 1);
   std::vector<std::string> names;
@@ -219,6 +229,7 @@ TEST_F(AccountsTest, ChangesLeaveNoTemporaryFileBehind) {
 TEST_F(AccountsTest, TheFileIsFoundWhateverTheCaseOfItsName) {
   WriteBytes(dir.path() / "Accounts.dat", AccountSlot(-1, "BOB", "PW", 321));
   EXPECT_EQ(FindAccount(s.game, "BOB"), 1);
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 654);
   EXPECT_FALSE(
       std::filesystem::exists(File()));  // the existing file was changed, not a new one made

@@ -49,6 +49,7 @@ TEST_F(DamagedAccountsTest, FilesOfMoreThan819SlotsStillWork) {
   WriteBytes(File(), file);
 
   EXPECT_EQ(FindAccount(s.game, "P850"), 850);
+  testing::LogInAt(s.game, 850);
   SaveAccount(s.game, 850, 4242);
   EXPECT_EQ(At32(ReadBytes(File()), 40 * 849 + 26), 4242);
   EXPECT_EQ(AddAccount(s.game, "NEW", "PW"), 901);
@@ -69,6 +70,7 @@ TEST_F(DamagedAccountsTest, SlotsBeyondTheLastSixteenBitNumberAreKeptButUnused) 
   EXPECT_EQ(FindAccount(s.game, "HIDDEN"), 0);
   EXPECT_EQ(AddAccount(s.game, "NEW", "PW"), 0);  // no free slot left to give
   EXPECT_EQ(ReadBytes(File()), file);
+  testing::LogInAt(s.game, 32767);
   SaveAccount(s.game, 32767, 1);
   const Bytes after = ReadBytes(File());
   ASSERT_EQ(after.size(), file.size());
@@ -91,8 +93,10 @@ TEST_F(UnreadableAccountsTest, NothingIsWrittenOverIt) {
   MakeHuge();
   const auto size = std::filesystem::file_size(File());
   EXPECT_EQ(AddAccount(s.game, "NEW", "PW"), 0);
+  testing::LogInAt(s.game, 1);
   ReleaseAccount(s.game, 1);
-  s.platform.Type("x");
+  s.platform.Type(testing::kGoOnUnsaved);
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 5);
   EXPECT_EQ(std::filesystem::file_size(File()), size);
   const Bytes head = [&] {
@@ -106,7 +110,8 @@ TEST_F(UnreadableAccountsTest, NothingIsWrittenOverIt) {
 
 TEST_F(UnreadableAccountsTest, AFailedSaveIsReportedNotPassedOff) {
   MakeDirectory();
-  s.platform.Type("x");
+  s.platform.Type(testing::kGoOnUnsaved);
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 5);
   EXPECT_NE(s.seen.Find("could not write your money"), nullptr);
   EXPECT_TRUE(s.platform.script_done());  // the key was waited for
@@ -135,7 +140,8 @@ TEST_F(DamagedAccountsTest, AFailedWriteLeavesTheOldFileWhole) {
   WriteBytes(File(), before);
   // A read-only file is left alone, whoever runs the game.
   ::chmod(File().c_str(), 0400);
-  s.platform.Type("x");
+  s.platform.Type(testing::kGoOnUnsaved);
+  testing::LogInAt(s.game, 1);
   SaveAccount(s.game, 1, 999);
   EXPECT_EQ(ReadBytes(File()), before);
   EXPECT_NE(s.seen.Find("could not write your money"), nullptr);

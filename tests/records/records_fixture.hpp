@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
+#include "files/text_field.hpp"
 #include "game/game.hpp"
+#include "records/account_record.hpp"
+#include "records/accounts.hpp"
 #include "support/recording_observer.hpp"
 #include "temp_dir.hpp"
 
@@ -166,6 +169,23 @@ class ScreenLog : public RecordingObserver {
  private:
   void NewScreen() { screens.emplace_back(kRows, std::string(kColumns, ' ')); }
 };
+
+// The owner a login of NAME with PASSWORD leaves, as a fresh account stores
+// them.
+inline AccountOwner Owner(std::string_view name, std::string_view password) {
+  return AccountOwner{kTrue, TextToField(name, 16), TextToField(password, 8)};
+}
+
+// The keys a failed Esc save takes when the player goes on without it: any
+// key but R declines another try, then one for the word that the visit's
+// money is not kept.
+inline constexpr char kGoOnUnsaved[] = "xx";
+
+// The game as a login that found the account in `slot` leaves it.
+inline void LogInAt(Game& game, std::int16_t slot) {
+  game.state.AccountNumber = slot;
+  game.account_owner = OwnerOf(ReadAccount(game, slot));
+}
 
 // A game in the test's directory on a headless platform that starts on the
 // given date.

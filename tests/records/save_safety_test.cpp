@@ -33,7 +33,7 @@ using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 
-constexpr char kMoneyTrouble[] = "Brax could not write your money into his books! Press any key...";
+constexpr char kMoneyTrouble[] = "Brax could not write your money into his books!";
 constexpr char kBoardTrouble[] = "Brax could not write your score on his board! Press any key...";
 
 class SaveSafetyTest : public ::testing::Test {
@@ -45,6 +45,7 @@ class SaveSafetyTest : public ::testing::Test {
     const Bytes bytes = AccountSlot(-1, "BOB", "PW", 100, 1);
     s.game.state.PlayerName = "BOB";
     s.game.state.AccountNumber = 1;
+    s.game.account_owner = testing::Owner("BOB", "PW");
     return bytes;
   }
   std::vector<std::string> Names() const {
@@ -65,7 +66,7 @@ TEST_F(SaveSafetyTest, AFifoInPlaceOfEitherFileNeitherHangsNorIsReplaced) {
   s.game.state.PlayerName = "BOB";
   s.game.state.Money = 20000;
   s.game.state.AccountNumber = 1;
-  s.platform.Type("xy");
+  s.platform.Type(std::string(testing::kGoOnUnsaved) + "y");
   EXPECT_FALSE(SaveAccount(s.game, 1, 20000));
   EXPECT_NE(s.seen.Find(kMoneyTrouble), nullptr);
   UpdateHighScores(s.game);
@@ -81,7 +82,7 @@ TEST_F(SaveSafetyTest, AReadOnlyFileIsLeftAloneWithAMessage) {
   WriteBytes(Accounts(), OneAccount());
   ASSERT_EQ(::chmod(Accounts().c_str(), 0444), 0);
   const Bytes before = ReadBytes(Accounts());
-  s.platform.Type("x");
+  s.platform.Type(testing::kGoOnUnsaved);
   EXPECT_FALSE(SaveAccount(s.game, 1, 700));
   EXPECT_TRUE(s.seen.Printed(17, 1, kMoneyTrouble));
   EXPECT_EQ(ReadBytes(Accounts()), before);
@@ -126,7 +127,7 @@ TEST_F(SaveSafetyTest, ALinkSomeoneElsePlantedInAFolderOthersWriteIsNotFollowed)
   fs::create_symlink("victim.dat", Accounts());
   ASSERT_EQ(::lchown(Accounts().c_str(), 4242, 4242), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-  s.platform.Type("x");
+  s.platform.Type(testing::kGoOnUnsaved);
   EXPECT_FALSE(SaveAccount(s.game, 1, 700));
   EXPECT_NE(s.seen.Find(kMoneyTrouble), nullptr);
   EXPECT_EQ(ReadBytes(victim), before);
@@ -144,7 +145,7 @@ TEST_F(SaveSafetyTest, AFullDiskLeavesBothFilesAsTheyWereAndSaysSo) {
   const auto old_signal = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   s.game.state.Money = 20000;
-  s.platform.Type("xy");
+  s.platform.Type(std::string(testing::kGoOnUnsaved) + "y");
   const bool saved = SaveAccount(s.game, 1, 20000);
   UpdateHighScores(s.game);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
@@ -210,7 +211,7 @@ TEST_F(SaveSafetyTest, ANameTypedWithTheTerminatorByteFindsItsAccountAgain) {
 
 TEST(FileLocks, ExcludeWithinOneProcessAndEndWithTheirHolder) {
   TempDir dir;
-  const fs::path lock_path = dir.path() / "ACCOUNTS.DAT.lock";
+  const fs::path lock_path = dir.path() / "ACCOUNTS.DAT";
   std::unique_ptr<HeldLock> first = LockWithFlock(lock_path, 0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(LockWithFlock(lock_path, 0.05), nullptr);
@@ -222,9 +223,9 @@ TEST_F(SaveSafetyTest, ASaveThatWaitsTooLongForTheLockGivesUpAndSaysSo) {
   WriteBytes(Accounts(), OneAccount());
   const Bytes before = ReadBytes(Accounts());
   // Another game holds the books and never lets go.
-  const std::unique_ptr<HeldLock> other = LockWithFlock(LockPathFor(dir.path(), "ACCOUNTS.DAT"), 0);
+  const std::unique_ptr<HeldLock> other = LockWithFlock(dir.path() / "ACCOUNTS.DAT", 0);
   ASSERT_NE(other, nullptr);
-  s.platform.Type("x");
+  s.platform.Type(testing::kGoOnUnsaved);
   const double virtual_before = s.platform.elapsed();
   EXPECT_FALSE(SaveAccount(s.game, 1, 700));
   EXPECT_NE(s.seen.Find(kMoneyTrouble), nullptr);

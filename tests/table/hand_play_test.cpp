@@ -197,6 +197,7 @@ TEST(PlayHand, EscSavesTheMoneyFromBeforeTheHandAndAbandonsIt) {
   const std::int16_t slot = AddAccount(f.game, "DEX", "PW");
   ASSERT_GE(slot, 1);
   f.game.state.AccountNumber = slot;
+  f.game.account_owner = OwnerOf(ReadAccount(f.game, slot));
   f.game.state.Money = 750;
   StackDeck(f.game, {{10, 1}, {7, 2}, {10, 3}, {8, 4}});
   f.platform.Type("100\r\x1b");

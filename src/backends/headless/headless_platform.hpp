@@ -64,6 +64,9 @@ class HeadlessPlatform : public Platform {
     // reaches this step, as a power cut or a kill would stop it.
     std::optional<SaveStep> kill_at_step;
     int kill_at_save = 1;
+    // Real seconds a save waits for another game's lock; tests of a refused
+    // lock shorten it.
+    double lock_wait_seconds = kLockWaitSeconds;
   };
 
   HeadlessPlatform() : HeadlessPlatform(Options{}) {}
@@ -95,8 +98,8 @@ class HeadlessPlatform : public Platform {
   void ConsoleLineEnd() override { console_ += '\n'; }
   // Other games may share the folder, so this waits in real time; the
   // virtual clock does not move.
-  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override {
-    return LockWithFlock(lock_path, kLockWaitSeconds);
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override {
+    return LockWithFlock(file, options_.lock_wait_seconds);
   }
   void SaveStepReached(SaveStep step) override;
   std::optional<double> TakePinnedSeed() override;

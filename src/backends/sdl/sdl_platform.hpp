@@ -41,8 +41,8 @@ class SdlPlatform : public Platform {
   void Beep() override;
   void WriteConsole(std::string_view text, int colour) override;
   void ConsoleLineEnd() override;
-  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override {
-    return LockWithFlock(lock_path, kLockWaitSeconds);
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override {
+    return LockWithFlock(file, kLockWaitSeconds);
   }
 
   // When standard output is no terminal, the start-up text is also collected

@@ -222,7 +222,7 @@ void WebPlatform::WriteConsole(std::string_view text, int colour) {
 
 void WebPlatform::ConsoleLineEnd() { brax_console_line_end(); }
 
-std::unique_ptr<HeldLock> WebPlatform::LockFile(const std::filesystem::path& /*lock_path*/) {
+std::unique_ptr<HeldLock> WebPlatform::LockFile(const std::filesystem::path& /*file*/) {
   return std::make_unique<HeldLock>();
 }
 

@@ -33,7 +33,7 @@ class WebPlatform : public Platform {
   // One tab holds one game: the page takes a Web Lock before the game starts,
   // so no other game can write the saves meanwhile, and lock files (which
   // would stay behind in the lasting storage) are not needed.
-  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& lock_path) override;
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override;
   // Once a save's file is renamed into place (the last step of every save),
   // the saves folder is written through to the browser's storage before the
   // game goes on.
