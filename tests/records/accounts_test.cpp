@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "records/day_number.hpp"
 #include "records_fixture.hpp"
@@ -206,12 +207,17 @@ TEST_F(AccountsTest, TheFileIsReadableByItsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << mask;
   }
 
-  // A file its owner opened to a group (a shared folder) keeps that mode.
-  ::chmod(File().c_str(), 0660);
+  // A file its owner opened to a group (a shared folder) keeps that; one
+  // left open to all keeps nothing for others, since it holds passwords.
   testing::LogInAt(s.game, 1);
-  SaveAccount(s.game, 1, 700);
-  ASSERT_EQ(::stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0660u);
+  const std::pair<mode_t, mode_t> modes[] = {
+      {0660, 0660}, {0640, 0640}, {0666, 0660}, {0644, 0640}, {0606, 0600}};
+  for (const auto& [before, after] : modes) {
+    ::chmod(File().c_str(), before);
+    EXPECT_TRUE(SaveAccount(s.game, 1, 700));
+    ASSERT_EQ(::stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, after) << std::oct << before;
+  }
 }
 
 TEST_F(AccountsTest, ChangesLeaveNoTemporaryFileBehind) {

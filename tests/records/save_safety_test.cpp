@@ -132,6 +132,8 @@ TEST_F(SaveSafetyTest, ALinkSomeoneElsePlantedInAFolderOthersWriteIsNotFollowed)
   EXPECT_NE(s.seen.Find(kMoneyTrouble), nullptr);
   EXPECT_EQ(ReadBytes(victim), before);
   EXPECT_TRUE(fs::is_symlink(Accounts()));
+  // Nor does the link make the player create a lock file where it points.
+  EXPECT_FALSE(fs::exists(dir.path() / "victim.dat.lock"));
 }
 
 TEST_F(SaveSafetyTest, AFullDiskLeavesBothFilesAsTheyWereAndSaysSo) {

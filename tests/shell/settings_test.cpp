@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "temp_dir.hpp"
 
@@ -26,6 +29,44 @@ TEST(Settings, WrittenAndReadBack) {
 
   EXPECT_EQ(ReadSettings(dir.path() / "missing.ini").settings, Settings{});
   EXPECT_EQ(ReadSettings(dir.path() / "missing.ini").note, "");
+}
+
+// Games ending at once: each write lands, and a reader meanwhile always finds
+// one whole file.
+TEST(Settings, RacingWritesAllLandAndTheFileAlwaysParses) {
+  testing::TempDir dir;
+  const auto file = dir.path() / "settings.ini";
+  constexpr int kGames = 6, kWritesEach = 40;
+  std::atomic<int> failed{0}, damaged{0}, written{0};
+  std::vector<std::thread> games;
+  for (int g = 0; g < kGames; ++g) {
+    games.emplace_back([&, g] {
+      for (int n = 0; n < kWritesEach; ++n) {
+        Settings settings;
+        settings.window_size = WindowSize{640 + g, 400 + n};
+        if (WriteSettings(file, settings)) {
+          ++written;
+        } else {
+          ++failed;
+        }
+      }
+    });
+  }
+  std::thread reader([&] {
+    while (written < kGames * kWritesEach && failed == 0) {
+      const ReadSettingsResult read = ReadSettings(file);
+      if (!read.note.empty()) ++damaged;
+    }
+  });
+  for (std::thread& game : games) game.join();
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(written, kGames * kWritesEach);
+  EXPECT_EQ(damaged, 0);
+  const ReadSettingsResult last = ReadSettings(file);
+  EXPECT_EQ(last.note, "");
+  ASSERT_TRUE(last.settings.window_size);
+  EXPECT_EQ(last.settings.window_size->height, 400 + kWritesEach - 1);
 }
 
 TEST(Settings, ADamagedFileIsIgnoredWithANote) {
