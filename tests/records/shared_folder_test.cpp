@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -141,9 +142,11 @@ TEST_F(LinkedFolders, TheLockGuardsTheFileTheLinkLeadsTo) {
 }
 
 TEST_F(LinkedFolders, GamesInBothFoldersKeepEveryRegistration) {
-  constexpr int kRounds = 5, kGamesEachSide = 2, kNamesEach = 2;
+  constexpr int kGamesEachSide = 2, kNamesEach = 2;
+  const char* more = std::getenv("BRAX_STRESS_ROUNDS");
+  const int rounds = more ? std::atoi(more) : 5;
   std::set<std::string> expected{"FIRST"};
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     std::vector<std::thread> games;
     for (int g = 0; g < 2 * kGamesEachSide; ++g) {
       std::vector<std::string> names;
