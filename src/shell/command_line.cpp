@@ -68,7 +68,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& words) {
       attached = word.substr(equals + 1);
       word.resize(equals);
     }
-    // The value of an option that takes one: attached, or the next word.
+    // The value of an option that takes one: attached, or the next word. A
+    // value starting with -- means the value was left out (--record --help
+    // must not make a file named --help); ./--name still gives such a name.
     const auto value = [&](std::string& out) {
       if (attached) {
         out = *attached;
@@ -77,7 +79,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& words) {
       } else {
         return false;
       }
-      return !out.empty();
+      return !out.empty() && out.rfind("--", 0) != 0;
     };
     const auto refuse = [&](const std::string& why) {
       parsed.error = why;

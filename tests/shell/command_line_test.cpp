@@ -28,6 +28,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(ParseCommandLine({"--fullscreen"}).line.fullscreen, true);
   EXPECT_TRUE(ParseCommandLine({"-h"}).line.help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).line.version);
+  EXPECT_EQ(ParseCommandLine({"--record", "./--help"}).line.record,
+            std::filesystem::path("./--help"));
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowWithAHint) {
@@ -46,6 +48,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithAHint) {
       {{"--window=800"}, "--window= needs a size such as 1280x960"},
       {{"--window=0x600"}, "--window= needs a size such as 1280x960"},
       {{"--portable=yes"}, "--portable takes no value"},
+      // A value left out: the next option is no file name.
+      {{"--record", "--help"}, "--record needs a file"},
+      {{"--record=--help"}, "--record needs a file"},
+      {{"--saves", "--portable"}, "--saves needs a folder"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[0];
 }

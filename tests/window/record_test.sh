@@ -30,6 +30,22 @@ if ! grep -q "^brax: cannot write the recording .*visit.txt: No such file or dir
 fi
 echo "an unwritable recording: $(cat "$work/refused.log")"
 
+# Nor does one that would go over the game's own files: the accounts stay whole.
+mkdir "$work/own"
+cp "$work"/data/* "$work/own/"
+printf 'every account' >"$work/own/ACCOUNTS.DAT"
+own_status=0
+(cd "$work/own" && DISPLAY= WAYLAND_DISPLAY= "$brax" --record ACCOUNTS.DAT \
+   >"$work/own.log" 2>&1) || own_status=$?
+if [ "$own_status" -ne 1 ] || [ "$(cat "$work/own.log")" != \
+    "brax: --record will not write over ACCOUNTS.DAT, one of the game's own files" ]; then
+  echo "unexpected start-up (status $own_status):"; cat "$work/own.log"; exit 1
+fi
+if [ "$(cat "$work/own/ACCOUNTS.DAT")" != "every account" ]; then
+  echo "--record changed ACCOUNTS.DAT"; exit 1
+fi
+echo "a recording over the accounts: $(cat "$work/own.log")"
+
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
 done
