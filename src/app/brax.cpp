@@ -1,24 +1,24 @@
 // brax: the game in a window. Started with no options in a folder that holds
 // its data it plays there, as the original did; the options and the XDG
 // folders only decide where its files are and how the window looks.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backends/sdl/first_frame_stamp.hpp"
+#include "backends/sdl/screenshot.hpp"
 #include "backends/sdl/sdl_platform.hpp"
 #include "flow/visit.hpp"
 #include "game/game.hpp"
 #include "recorder/key_recorder.hpp"
 #include "shell/command_line.hpp"
 #include "shell/places.hpp"
+#include "shell/record_target.hpp"
 #include "shell/settings.hpp"
 #include "shell/version.hpp"
 
@@ -29,22 +29,28 @@ constexpr int kExitTrouble = 1, kExitUsage = 2;
 int Run(const brax::CommandLine& line) {
   const brax::Environment env = brax::ReadEnvironment();
   const brax::Places places = brax::FindPlaces(line, env);
+  if (!places.trouble.empty()) {
+    std::fprintf(stderr, "brax: %s\n", places.trouble.c_str());
+    return kExitTrouble;
+  }
   const std::string trouble = brax::PrepareSaveFolder(places.saves);
   if (!trouble.empty()) {
     std::fprintf(stderr, "brax: cannot keep the saves in %s: %s\n", places.saves.c_str(),
                  trouble.c_str());
     return kExitTrouble;
   }
-  // A recording that cannot be written is known before the window opens.
-  std::ofstream recording;
+  // A recording that cannot be written, or would go over one of the game's
+  // own files, is known before the window opens.
+  std::optional<brax::FileWriteBuffer> recording_buffer;
   if (line.record) {
-    recording.open(*line.record, std::ios::binary | std::ios::trunc);
-    if (!recording) {
-      std::fprintf(stderr, "brax: cannot write the recording %s: %s\n", line.record->c_str(),
-                   std::strerror(errno));
+    brax::RecordTarget target = brax::OpenRecordTarget(places, *line.record);
+    if (!target.refusal.empty()) {
+      std::fprintf(stderr, "brax: %s\n", target.refusal.c_str());
       return kExitTrouble;
     }
+    recording_buffer.emplace(std::move(target.file));
   }
+  std::ostream recording(recording_buffer ? &*recording_buffer : nullptr);
 
   const brax::ReadSettingsResult read = brax::ReadSettings(places.settings);
   if (!read.note.empty()) {
@@ -54,7 +60,7 @@ int Run(const brax::CommandLine& line) {
 
   brax::SdlOptions options;
   options.settings = settings;
-  options.screenshot_fallback = places.saves;
+  options.screenshots = brax::sdl::ScreenshotPlacesFor(places);
   // For measuring the start (bench/compare_window.sh).
   if (const char* stamp = std::getenv(brax::sdl::kFirstFrameStampVariable)) {
     options.first_frame_stamp = stamp;
@@ -111,7 +117,7 @@ int Run(const brax::CommandLine& line) {
   brax::Settings left = platform.FinalSettings();
   if (line.no_sound) left.sound = read.settings.sound;
   if (line.scaling) left.scaling = read.settings.scaling;
-  if (!brax::WriteSettings(places.settings, left)) {
+  if (!places.settings.empty() && !brax::WriteSettings(places.settings, left)) {
     std::fprintf(stderr, "brax: could not write %s\n", places.settings.c_str());
   }
   return status;

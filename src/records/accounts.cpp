@@ -106,7 +106,7 @@ bool ChangeAccounts(Game& game, const std::function<bool(AccountsFile&)>& change
   // The lock guards the file the replacement writes, a link's target too, so
   // folders that share one file through links exclude each other.
   const std::filesystem::path target = SaveTargetFor(game.saves, kAccountsFileName);
-  const std::unique_ptr<HeldLock> lock = game.screen.platform().LockFile(target);
+  const std::unique_ptr<HeldLock> lock = game.screen.LockFile(target);
   if (!lock) return false;
   AccountsFile file = AccountsFile::LoadAt(target);
   if (!file.complete() || !change(file)) return false;

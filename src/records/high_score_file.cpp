@@ -84,7 +84,7 @@ HighScoreTable HighScoreTable::Load(const Game& game) {
 bool ChangeHighScores(Game& game, const std::function<bool(HighScoreTable&)>& change) {
   // The lock guards the file the replacement writes, a link's target too.
   const std::filesystem::path target = SaveTargetFor(game.saves, kHighScoreFileName);
-  const std::unique_ptr<HeldLock> lock = game.screen.platform().LockFile(target);
+  const std::unique_ptr<HeldLock> lock = game.screen.LockFile(target);
   if (!lock) return false;
   HighScoreTable table = FromImage(LoadFileAt(target));
   // Rows that could not be read are not written over.

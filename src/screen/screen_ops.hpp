@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -176,6 +177,10 @@ class ScreenOps {
   // One paced animation frame / one paced keyboard-polling pass.
   void PaceFrame();
   void PacePoll();
+  // The platform's lock on a saved file, with the picture shown first: a save
+  // that waits for another game to finish with the file shows its
+  // "Saving..." meanwhile.
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file);
 
   // --- read-outs for the back ends, the runner and tests ---
   const ModeInfo& mode_info() const { return *mode_; }

@@ -62,6 +62,11 @@ void ScreenOps::WaitUntil(double deadline) {
   PollPoint();
 }
 
+std::unique_ptr<HeldLock> ScreenOps::LockFile(const std::filesystem::path& file) {
+  if (dirty_) ShowPicture();
+  return platform_.LockFile(file);
+}
+
 void ScreenOps::ShowPicture() {
   platform_.Present(Visible());
   dirty_ = false;

@@ -1,5 +1,6 @@
 #include "shell/places.hpp"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "files/data_contract.hpp"
 #include "files/file_names.hpp"
@@ -24,11 +26,46 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
-// An XDG base folder: the variable when it holds an absolute path, else the
-// default under the home folder.
-fs::path BaseFolder(const std::string& variable, const std::string& home, const char* fallback) {
-  if (!variable.empty() && variable[0] == '/') return variable;
-  return fs::path(home) / fallback;
+bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+// The home folder the user database gives the real user, or nothing.
+std::string PasswdHome() {
+  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  for (;;) {
+    passwd entry{};
+    passwd* found = nullptr;
+    const int failed = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (failed == ERANGE && buffer.size() < (std::size_t{1} << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    return !failed && found && found->pw_dir ? found->pw_dir : "";
+  }
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative
+// one is to be ignored), else the default under the home folder; empty when
+// there is no home either.
+fs::path BaseFolder(const std::string& variable, const fs::path& home, const char* fallback) {
+  if (Absolute(variable)) return variable;
+  if (home.empty()) return {};
+  return home / fallback;
+}
+
+// The stop for a start whose saves or settings would go under a home folder
+// that cannot be told, with what mends it in each case.
+std::string NoHomeTrouble(bool saves, bool settings) {
+  if (!saves && !settings) return {};
+  const std::string start =
+      "cannot tell where your home folder is (HOME is not set to an absolute path), ";
+  if (!settings) {
+    return start + "where the saves go: set HOME or XDG_DATA_HOME, or give --saves DIR";
+  }
+  if (!saves) {
+    return start + "where the settings go: set HOME or XDG_CONFIG_HOME, or give --portable";
+  }
+  return start + "where the saves and the settings go: set HOME, or give --portable";
 }
 
 bool HoldsAnyDataFile(const fs::path& folder) {
@@ -58,7 +95,14 @@ Environment ReadEnvironment() {
   env.xdg_data_home = Variable("XDG_DATA_HOME");
   env.xdg_config_home = Variable("XDG_CONFIG_HOME");
   env.xdg_data_dirs = Variable("XDG_DATA_DIRS");
+  if (!Absolute(env.home)) env.passwd_home = PasswdHome();
   return env;
+}
+
+fs::path HomeFolder(const Environment& env) {
+  if (Absolute(env.home)) return env.home;
+  if (Absolute(env.passwd_home)) return env.passwd_home;
+  return {};
 }
 
 std::vector<fs::path> DataCandidates(const Environment& env) {
@@ -122,16 +166,33 @@ Places FindPlaces(const CommandLine& line, const Environment& env) {
     }
   }
 
-  const fs::path data_home = BaseFolder(env.xdg_data_home, env.home, ".local/share") / kOwnFolder;
-  const fs::path config_home = BaseFolder(env.xdg_config_home, env.home, ".config") / kOwnFolder;
+  places.home = HomeFolder(env);
+  const fs::path data_base = BaseFolder(env.xdg_data_home, places.home, ".local/share");
+  places.config_base = BaseFolder(env.xdg_config_home, places.home, ".config");
+  // Without a home, files that would live under it stop the start rather than
+  // land in whatever folder the game was started from.
+  bool saves_need_home = false, settings_need_home = false;
+  const bool original_way = !line.saves && !line.portable && SameFolder(places.data, env.current);
   if (line.saves) {
     places.saves = *line.saves;
-  } else if (line.portable || SameFolder(places.data, env.current)) {
+  } else if (line.portable || original_way) {
     places.saves = places.data;
+  } else if (!data_base.empty()) {
+    places.saves = data_base / kOwnFolder;
   } else {
-    places.saves = data_home;
+    saves_need_home = true;
   }
-  places.settings = (line.portable ? places.saves : config_home) / "settings.ini";
+  if (line.portable) {
+    places.settings = places.saves / "settings.ini";
+  } else if (!places.config_base.empty()) {
+    places.settings = places.config_base / kOwnFolder / "settings.ini";
+  } else if (!original_way) {
+    settings_need_home = true;
+  }
+  // Started in its data folder with no options, the game plays as the
+  // original did whatever the home: with no home it reads and keeps no
+  // settings (settings stays empty), since that folder takes no other file.
+  places.trouble = NoHomeTrouble(saves_need_home, settings_need_home);
   return places;
 }
 

@@ -1,18 +1,24 @@
 #include "backends/sdl/sdl_platform.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/beep_tone.hpp"
+#include "files/file_lock.hpp"
 #include "platform/program_end.hpp"
 
 namespace brax {
@@ -132,6 +138,100 @@ TEST_F(SdlPlatformTest, ShowsGraphicsAndWaitsUntilTheDeadline) {
     EXPECT_GE(platform.Now(), request.deadline);
   }
   EXPECT_TRUE(keys.empty());
+}
+
+// How many descriptors of this process are open on `path`.
+int OpenCount(const fs::path& path) {
+  const fs::path wanted = fs::canonical(path);
+  int count = 0;
+  for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(fd.path(), ec) == wanted) ++count;
+  }
+  return count;
+}
+
+void PushKey(SDL_Keycode sym) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = sym;
+  SDL_PushEvent(&event);
+}
+
+void PushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+  SDL_PushEvent(&event);
+}
+
+// A save waiting for another game's lock ends the moment the window closes,
+// not when the wait runs out, and holds nothing on the way out.
+TEST_F(SdlPlatformTest, ClosingWhileASaveWaitsForALockEndsAtOnce) {
+  const fs::path file = dir_ / "ACCOUNTS.DAT";
+  std::ofstream(file) << "kept";
+  struct Case {
+    const char* name;
+    void (*close)();
+  };
+  const Case cases[] = {
+      {"the window's close",
+       [] {
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         SDL_PushEvent(&quit);
+       }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+      {"SIGINT", [] { std::raise(SIGINT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<HeldLock> other_game = LockWithFlock(file, 0);
+    ASSERT_NE(other_game, nullptr);
+    SdlPlatform platform;
+    ShowAFrame(platform);
+    c.close();
+    const auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    try {
+      platform.LockFile(file);
+    } catch (const ProgramEnd& end) {
+      ended = true;
+      EXPECT_EQ(end.reason, EndReason::WindowClosed);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(ended) << "the save went on after " << seconds << " s";
+    EXPECT_LT(seconds, 2.0);
+    if (!ended) {  // SDL keeps a signal's quit until it is seen, past SDL_Quit
+      std::vector<Key> keys;
+      EXPECT_THROW(platform.PollKeys(keys), ProgramEnd);
+    }
+    EXPECT_EQ(OpenCount(LockFileFor(file)), 1) << "the lock file was left open";
+  }
+}
+
+// Keys typed while a save waits stay for the game's next read, in order,
+// as keys typed while the game is busy do.
+TEST_F(SdlPlatformTest, KeysTypedWhileASaveWaitsComeAtTheNextRead) {
+  const fs::path file = dir_ / "ACCOUNTS.DAT";
+  std::unique_ptr<HeldLock> other_game = LockWithFlock(file, 0);
+  ASSERT_NE(other_game, nullptr);
+  SdlPlatform platform;
+  ShowAFrame(platform);
+  PushKey(SDLK_ESCAPE);
+  PushText("n");
+  std::thread other([&other_game] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other_game.reset();
+  });
+  const std::unique_ptr<HeldLock> lock = platform.LockFile(file);
+  other.join();
+  EXPECT_NE(lock, nullptr);
+  PushText("y");
+  std::vector<Key> keys;
+  platform.PollKeys(keys);
+  EXPECT_EQ(keys, (std::vector<Key>{Key::Char(27), Key::Char('n'), Key::Char('y')}));
 }
 
 TEST_F(SdlPlatformTest, LocalTimeIsTheSystemsLocalTime) {

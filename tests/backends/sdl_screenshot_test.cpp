@@ -11,6 +11,7 @@
 #include "backends/headless/png_writer.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "png_reader.hpp"
+#include "shell/places.hpp"
 #include "temp_dir.hpp"
 
 namespace brax::sdl {
@@ -58,7 +59,7 @@ TEST(PicturesFolder, ReadFromUserDirsAsTheShellWould) {
   }
 }
 
-// The environment of one test: HOME and XDG_CONFIG_HOME in a folder of its own.
+// A home, its user-dirs.dirs and a save folder, all in a folder of the test's own.
 class ScreenshotFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,8 +67,7 @@ class ScreenshotFolderTest : public ::testing::Test {
     fs::create_directories(home_ / ".config");
     fallback_ = dir_.path() / "saves";
     fs::create_directories(fallback_);
-    ::setenv("HOME", home_.c_str(), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
+    places_ = {home_ / ".config" / "user-dirs.dirs", home_, fallback_};
   }
   void UserDirs(const fs::path& config, const std::string& text) {
     fs::create_directories(config);
@@ -76,28 +76,76 @@ class ScreenshotFolderTest : public ::testing::Test {
 
   brax::testing::TempDir dir_;
   fs::path home_, fallback_;
+  ScreenshotPlaces places_;
 };
 
 TEST_F(ScreenshotFolderTest, ThePicturesFolderIsMadeWhenMissing) {
   UserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
-  EXPECT_EQ(ScreenshotFolder(fallback_), home_ / "Pictures");
+  EXPECT_EQ(ScreenshotFolder(places_), home_ / "Pictures");
   EXPECT_TRUE(fs::is_directory(home_ / "Pictures"));
 }
 
-TEST_F(ScreenshotFolderTest, XdgConfigHomeHoldsUserDirs) {
-  UserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Wrong\"\n");
-  UserDirs(dir_.path() / "config", "XDG_PICTURES_DIR=\"$HOME/Right\"\n");
-  ::setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
-  EXPECT_EQ(ScreenshotFolder(fallback_), home_ / "Right");
-}
-
 TEST_F(ScreenshotFolderTest, TheSaveFolderWhenNoneIsNamedOrItCannotBeMade) {
-  EXPECT_EQ(ScreenshotFolder(fallback_), fallback_);  // no user-dirs.dirs
+  EXPECT_EQ(ScreenshotFolder(places_), fallback_);  // no user-dirs.dirs
   UserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/\"\n");
-  EXPECT_EQ(ScreenshotFolder(fallback_), fallback_);  // switched off
+  EXPECT_EQ(ScreenshotFolder(places_), fallback_);  // switched off
   std::ofstream(home_ / "file") << "x";
   UserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/file/Pictures\"\n");
-  EXPECT_EQ(ScreenshotFolder(fallback_), fallback_);  // cannot be made
+  EXPECT_EQ(ScreenshotFolder(places_), fallback_);  // cannot be made
+}
+
+// The pictures folder comes from the places the game found at its start,
+// with the one home of the saves and the settings, never from HOME read
+// again (which is set here to a relative path that would fool it).
+TEST_F(ScreenshotFolderTest, ThePicturesTakeTheHomeOfTheSavesAndTheSettings) {
+  const fs::path d = dir_.path();
+  fs::create_directories(d / "cwd");
+  UserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+  UserDirs(d / "pw" / ".config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  UserDirs(d / "config", "XDG_PICTURES_DIR=\"$HOME/Config\"\n");
+  UserDirs(d / "config-abs", "XDG_PICTURES_DIR=\"" + (d / "shots").string() + "\"\n");
+  struct Case {
+    const char* name;
+    std::string home, passwd_home, xdg_config_home;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {"absolute HOME", home_.string(), "", "", home_ / "Pictures"},
+      {"relative HOME, the user database's home", "home", (d / "pw").string(), "",
+       d / "pw" / "Bilder"},
+      {"empty HOME, the user database's home", "", (d / "pw").string(), "", d / "pw" / "Bilder"},
+      {"XDG_CONFIG_HOME holds user-dirs.dirs", home_.string(), "", (d / "config").string(),
+       home_ / "Config"},
+      {"relative XDG_CONFIG_HOME is ignored", home_.string(), "", "config", home_ / "Pictures"},
+      {"no home: $HOME entries give way to the saves", "home", "", (d / "config").string(),
+       fallback_},
+      {"no home: an absolute entry still counts", "home", "relative", (d / "config-abs").string(),
+       d / "shots"},
+  };
+  const char* const old_home = std::getenv("HOME");
+  const std::string kept_home = old_home ? old_home : "";
+  const fs::path kept_current = fs::current_path();
+  fs::current_path(d);
+  ::setenv("HOME", "home", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Environment env;
+    env.current = d / "cwd";
+    env.home = c.home;
+    env.passwd_home = c.passwd_home;
+    env.xdg_config_home = c.xdg_config_home;
+    CommandLine line;
+    line.saves = fallback_;
+    const Places places = FindPlaces(line, env);
+    EXPECT_EQ(places.trouble, "");
+    EXPECT_EQ(ScreenshotFolder(ScreenshotPlacesFor(places)), c.folder);
+  }
+  fs::current_path(kept_current);
+  if (old_home) {
+    ::setenv("HOME", kept_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 TEST(ScreenshotNames, StampedWithTheLocalTime) {
@@ -195,7 +243,7 @@ TEST_F(ScreenshotFolderTest, SavesThePageAsTheRunnerDoesAndAtFourByThree) {
   std::tm local{};
   local.tm_year = 126;
   local.tm_mday = 1;
-  const std::string said = SaveScreenshot(page.View(), fallback_, local);
+  const std::string said = SaveScreenshot(page.View(), places_, local);
   const fs::path picture = fallback_ / "brax-20260101-000000.png";
   const fs::path picture43 = fallback_ / "brax-20260101-000000-4x3.png";
   EXPECT_EQ(said, "brax: screenshot saved as " + picture.string() + " and " + picture43.string());
@@ -208,15 +256,52 @@ TEST_F(ScreenshotFolderTest, SavesThePageAsTheRunnerDoesAndAtFourByThree) {
   EXPECT_EQ(wide->height, 600);
   EXPECT_EQ(wide->rgb, FrameRgbAt(page.View(), {800, 600}));
   // A second shot in the same second takes the next names.
-  const std::string again = SaveScreenshot(page.View(), fallback_, local);
+  const std::string again = SaveScreenshot(page.View(), places_, local);
   EXPECT_NE(again.find("brax-20260101-000000-2.png"), std::string::npos) << again;
   EXPECT_EQ(Bytes(picture), Bytes(dir_.path() / "runner.png"));
 }
 
+// Someone else who may write in the folder swaps a file just made for a link
+// to a file of the player's: the picture still goes into the file made, the
+// player's file keeps its bytes, and the shot is told as not saved.
+TEST_F(ScreenshotFolderTest, AFileSwappedForALinkIsNeitherFollowedNorCalledSaved) {
+  const Mode8Page page;
+  ASSERT_TRUE(WritePng(dir_.path() / "runner.png", page.View()));
+  std::tm local{};
+  local.tm_year = 126;
+  local.tm_mday = 1;
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "the 4:3 picture swapped" : "the picture swapped");
+    const fs::path victim = dir_.path() / "victim";
+    std::ofstream(victim, std::ios::trunc) << "the player's own file";
+    const fs::path aside = dir_.path() / "made.png";
+    fs::path swapped, other;
+    const std::string said =
+        SaveScreenshot(page.View(), places_, local, [&](const ScreenshotFiles& files) {
+          swapped = wide ? files.picture43 : files.picture;
+          other = wide ? files.picture : files.picture43;
+          fs::rename(swapped, aside);
+          fs::create_symlink(victim, swapped);
+        });
+    EXPECT_EQ(Bytes(victim), "the player's own file");
+    if (wide) {
+      const std::optional<brax::testing::RgbImage> made = brax::testing::ReadPng(aside);
+      ASSERT_TRUE(made.has_value());
+      EXPECT_EQ(made->width, 800);
+    } else {
+      EXPECT_EQ(Bytes(aside), Bytes(dir_.path() / "runner.png"));
+    }
+    EXPECT_EQ(said, "brax: screenshot not saved: " + swapped.string() +
+                        " was replaced by another file while the picture was written");
+    EXPECT_TRUE(fs::is_symlink(swapped));  // another's name is left alone
+    EXPECT_FALSE(fs::exists(other));       // and no half of the shot stays
+    fs::remove(swapped);
+  }
+}
+
 TEST_F(ScreenshotFolderTest, NothingToSaveWithoutAPicture) {
   std::tm local{};
-  EXPECT_EQ(SaveScreenshot(FrameView{}, fallback_, local),
-            "brax: no picture on the screen to save");
+  EXPECT_EQ(SaveScreenshot(FrameView{}, places_, local), "brax: no picture on the screen to save");
   EXPECT_TRUE(fs::is_empty(fallback_));
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "backends/headless/headless_platform.hpp"
 #include "recording_observer.hpp"
@@ -257,6 +263,32 @@ TEST(PollPoints, EveryOperationAsksTheBackEndEvenWithoutAWait) {
   screen.Random();
   EXPECT_GE(platform.polls - before, 101);
   EXPECT_EQ(platform.elapsed(), 0.0);  // no wait came in between
+}
+
+// Notes the picture on the display when a lock is asked for.
+class LockWatching : public HeadlessPlatform {
+ public:
+  void Present(const FrameView& frame) override {
+    shown.assign(frame.pixels, frame.pixels + frame.width * frame.height);
+  }
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path&) override {
+    shown_at_lock = shown;
+    return std::make_unique<HeldLock>();
+  }
+  std::vector<std::uint8_t> shown, shown_at_lock;
+};
+
+// A save that must wait for another game's lock is seen waiting: what was
+// drawn up to it is on the display before the wait begins.
+TEST(LockFile, ShowsThePictureBeforeTheWait) {
+  LockWatching platform;
+  ScreenOps screen(platform);
+  screen.ChangeMode(12);
+  screen.PrintText("Saving...", Ending::LineEnd);
+  EXPECT_NE(screen.LockFile("ACCOUNTS.DAT"), nullptr);
+  const std::span<const std::uint8_t> page = screen.page(0);
+  EXPECT_EQ(platform.shown_at_lock, std::vector<std::uint8_t>(page.begin(), page.end()));
+  EXPECT_NE(std::count(page.begin(), page.end(), 15), 0) << "nothing was printed";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's side of the installed game, in real windows under Xvfb:
 #   shell_test.sh CASE BRAX BRAX_SCRIPT BRAX_MKDATA
-# CASE: settings, printscreen, nodisplay, nosound, firstwindow, minimised, renderer.
+# CASE: settings, printscreen, nodisplay, nosound, firstwindow, minimised, renderer,
+#       lockwait.
 set -euo pipefail
 case_name=$1
 brax=$(realpath "$2") runner=$(realpath "$3") mkdata=$(realpath "$4")
@@ -254,6 +255,96 @@ test_renderer() {
   differ=$(compare -metric AE "$work/window.png" "$work/runner/twice.png" null: 2>&1 || true)
   echo "pixels that differ from the runner's picture at twice its size: $differ"
   [ "$differ" = 0 ] || return 1
+}
+
+# saving_shown PICTURE: the save's screen at any size, "Saving..." lit at
+# row 15, column 1 of mode 12 and the rest dark.
+saving_shown() {
+  local text rest
+  convert "$1" -filter Box -resize '640x480!' -colorspace Gray "$work/small.png"
+  text=$(convert "$work/small.png" -crop 72x16+0+224 +repage -format '%[fx:mean]' info:)
+  rest=$(convert "$work/small.png" -fill black -draw 'rectangle 0,224 71,239' \
+         -format '%[fx:mean]' info:)
+  echo "$(basename "$1") ($(identify -format '%wx%h' "$1")): text $text, elsewhere $rest"
+  awk -v t="$text" -v r="$rest" 'BEGIN { exit !(t > 0.1 && r < 0.005) }'
+}
+
+# A save that waits for another game's lock keeps the window alive (it shows
+# "Saving..." and draws itself anew at a new size), and a close then ends the
+# game at once, with the accounts as they were.
+test_lockwait() {
+  need Xvfb xdotool xwininfo import convert identify flock
+  start_display 1280x1024
+  new_game
+  local accounts
+  accounts="$(realpath "$work")/game/ACCOUNTS.DAT"
+  local waiting="" attempt
+  press() { xdotool key --delay 80 "$@"; }
+  typed() { xdotool type --delay 80 "$1"; }
+  # Whether the game has the lock file open: it waits for the lock.
+  lock_open() {
+    local fd
+    for fd in "/proc/$game_pid"/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "$accounts.lock" ] && return 0
+    done
+    return 1
+  }
+  # A dealt 21 settles the hand with no prompt to press Esc at, and the deal
+  # follows the real clock: then a fresh visit is played.
+  for attempt in 1 2 3; do
+    rm -f "$work/game/ACCOUNTS.DAT"* "$work/game/BraxHigh.dat"*
+    start_game --window=800x600
+    game_window
+    sleep 1.5; press Return             # the blinking picture
+    sleep 1.5; press Return             # the warning text
+    sleep 3; press Return               # the intro
+    sleep 2; typed dex; press Return    # the login's name
+    sleep 1.5; typed dex; press Return  # the creation dialog's name
+    typed pw; press Return
+    typed y
+    sleep 4.8; press Return             # instructions, page 1
+    sleep 1; press Return               # page 2
+    sleep 1.5; typed 25; press Return
+    sleep 1.5                           # the table
+    cp "$accounts" "$work/accounts.before"
+    # The other game: its lock stays with the open file of this sleep.
+    (exec 7<"$accounts.lock" && flock 7 && exec sleep 60) &
+    holder_pid=$!
+    for _ in $(seq 100); do flock -n "$accounts.lock" true || break; sleep 0.05; done
+    press Escape
+    for _ in $(seq 60); do lock_open && { waiting=1; break; }; sleep 0.05; done
+    [ -n "$waiting" ] && break
+    echo "attempt $attempt: no save at the table (a dealt 21?)"
+    kill "$holder_pid"; wait "$holder_pid" 2>/dev/null || true
+    holder_pid=""
+    end_game
+  done
+  [ -n "$waiting" ] || { echo "the game never waited for the lock"; return 1; }
+  sleep 0.5
+  import -window "$window" "$work/saving.png"
+  saving_shown "$work/saving.png" || { echo "the wait does not show Saving..."; return 1; }
+  xdotool windowsize "$window" 1024 768
+  sleep 0.5
+  import -window "$window" "$work/resized.png"
+  [ "$(identify -format '%wx%h' "$work/resized.png")" = 1024x768 ] || return 1
+  saving_shown "$work/resized.png" || { echo "not drawn anew at its new size"; return 1; }
+  lock_open || { echo "the wait ended before the close"; return 1; }
+
+  local start end status=0
+  start=$(date +%s%N)
+  kill -TERM "$game_pid"
+  wait "$game_pid" || status=$?
+  end=$(date +%s%N)
+  game_pid=""
+  kill "$holder_pid"; wait "$holder_pid" 2>/dev/null || true
+  holder_pid=""
+  local ms=$(( (end - start) / 1000000 ))
+  echo "SIGTERM while the save waited: status $status after $ms ms"
+  [ "$status" -eq 0 ] || { echo "not the end of a closed window"; return 1; }
+  [ "$ms" -lt 1500 ] || { echo "the close waited for the lock"; return 1; }
+  cmp "$work/accounts.before" "$accounts" || { echo "ACCOUNTS.DAT changed"; return 1; }
+  if ls "$accounts".tmp-* >/dev/null 2>&1; then echo "a temporary file was left"; return 1; fi
+  echo "lockwait: alive while waiting, ended at once, nothing written"
 }
 
 "test_$case_name"

@@ -1,13 +1,14 @@
 #include "backends/sdl/screenshot.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -44,12 +45,39 @@ std::vector<Share> Shares(int from, int to) {
 
 std::string FileError() { return std::strerror(errno); }
 
-// A new empty file, or false when the name is taken (or cannot be made).
-bool MakeNew(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// A new empty file, or nothing (errno tells why) when the name is taken or
+// the file cannot be made.
+FileHandle MakeNew(const fs::path& path) {
+  return FileHandle(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+}
+
+// Whether `path` still names the open `file`. In a folder others may write
+// in, the name can be swapped for another file at any time.
+bool StillNames(const fs::path& path, const FileHandle& file) {
+  struct stat by_name {};
+  struct stat opened {};
+  return ::lstat(path.c_str(), &by_name) == 0 && ::fstat(file.fd(), &opened) == 0 &&
+         by_name.st_dev == opened.st_dev && by_name.st_ino == opened.st_ino;
+}
+
+// Removes a file made for a shot, unless its name has become another's.
+void RemoveOurs(const fs::path& path, const FileHandle& file) {
+  if (StillNames(path, file)) ::unlink(path.c_str());
+}
+
+// Writes through the descriptor that made the file: opening the name again
+// would follow whatever was put in its place meanwhile.
+bool WriteThrough(const FileHandle& file, const std::function<bool(std::FILE*)>& write) {
+  const int fd = ::dup(file.fd());
   if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    ::close(fd);
+    return false;
+  }
+  const bool written = write(stream);
+  return std::fclose(stream) == 0 && written;
 }
 
 }  // namespace
@@ -77,7 +105,7 @@ std::optional<fs::path> PicturesFolderFrom(std::string_view user_dirs, const fs:
     }
     fs::path folder;
     if (unescaped.rfind("$HOME", 0) == 0 && (unescaped.size() == 5 || unescaped[5] == '/')) {
-      if (home.empty()) continue;
+      if (!home.is_absolute()) continue;
       folder = home / fs::path(unescaped.substr(std::min<std::size_t>(6, unescaped.size())));
     } else if (!unescaped.empty() && unescaped.front() == '/') {
       folder = unescaped;
@@ -93,21 +121,30 @@ std::optional<fs::path> PicturesFolderFrom(std::string_view user_dirs, const fs:
   return found;
 }
 
-fs::path ScreenshotFolder(const fs::path& fallback) {
-  const char* home_env = std::getenv("HOME");
-  const char* config_env = std::getenv("XDG_CONFIG_HOME");
-  const fs::path home = home_env ? home_env : "";
-  fs::path config = config_env && config_env[0] == '/' ? fs::path(config_env) : home / ".config";
-  if (home.empty() && !(config_env && config_env[0] == '/')) return fallback;
-  std::ifstream in(config / "user-dirs.dirs");
-  if (!in) return fallback;
+ScreenshotPlaces ScreenshotPlacesFor(const Places& places) {
+  ScreenshotPlaces shots;
+  if (!places.config_base.empty()) shots.user_dirs = places.config_base / "user-dirs.dirs";
+  shots.home = places.home;
+  shots.fallback = places.saves;
+  return shots;
+}
+
+fs::path ScreenshotFolder(const ScreenshotPlaces& places) {
+  // With no home to be told, user-dirs.dirs and its "$HOME/..." entries are
+  // passed over, and the pictures go with the saves, as for a folder the
+  // file does not name: a home taken relative to where the game started is
+  // the very thing to avoid, and a missing pictures folder is no reason to
+  // stop the game.
+  if (places.user_dirs.empty()) return places.fallback;
+  std::ifstream in(places.user_dirs);
+  if (!in) return places.fallback;
   std::ostringstream text;
   text << in.rdbuf();
-  const std::optional<fs::path> pictures = PicturesFolderFrom(text.str(), home);
-  if (!pictures) return fallback;
+  const std::optional<fs::path> pictures = PicturesFolderFrom(text.str(), places.home);
+  if (!pictures) return places.fallback;
   std::error_code ec;
   fs::create_directories(*pictures, ec);
-  return fs::is_directory(*pictures, ec) ? *pictures : fallback;
+  return fs::is_directory(*pictures, ec) ? *pictures : places.fallback;
 }
 
 std::string ScreenshotStem(const std::tm& local) {
@@ -122,18 +159,19 @@ std::optional<ScreenshotFiles> ReserveScreenshotFiles(const fs::path& folder,
   constexpr int kMostInASecond = 1000;
   for (int n = 1; n <= kMostInASecond; ++n) {
     const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
-    const ScreenshotFiles files{folder / (name + ".png"), folder / (name + "-4x3.png")};
-    if (!MakeNew(files.picture)) {
+    ScreenshotFiles files{folder / (name + ".png"), folder / (name + "-4x3.png"), {}, {}};
+    files.picture_file = MakeNew(files.picture);
+    if (!files.picture_file) {
       if (errno != EEXIST) {
         error = FileError();
         return std::nullopt;
       }
       continue;
     }
-    if (!MakeNew(files.picture43)) {
+    files.picture43_file = MakeNew(files.picture43);
+    if (!files.picture43_file) {
       const int why = errno;
-      std::error_code ignored;
-      fs::remove(files.picture, ignored);
+      RemoveOurs(files.picture, files.picture_file);
       if (why != EEXIST) {
         error = std::strerror(why);
         return std::nullopt;
@@ -181,24 +219,38 @@ std::vector<std::uint8_t> FrameRgbAt(const FrameView& frame, Size size) {
   return rgb;
 }
 
-std::string SaveScreenshot(const FrameView& frame, const fs::path& fallback, const std::tm& local) {
+std::string SaveScreenshot(const FrameView& frame, const ScreenshotPlaces& places,
+                           const std::tm& local, const BeforeWriting& before_writing) {
   if (!frame.pixels || frame.width <= 0 || frame.height <= 0) {
     return "brax: no picture on the screen to save";
   }
-  const fs::path folder = ScreenshotFolder(fallback);
+  const fs::path folder = ScreenshotFolder(places);
   std::string error;
   const std::optional<ScreenshotFiles> files =
       ReserveScreenshotFiles(folder, ScreenshotStem(local), error);
   if (!files) return "brax: cannot save a screenshot in " + folder.string() + ": " + error;
+  if (before_writing) before_writing(*files);
   const Size size43 = ScreenshotSize43({frame.width, frame.height});
   const std::vector<std::uint8_t> rgb43 = FrameRgbAt(frame, size43);
-  if (!WritePng(files->picture, frame) ||
-      !WriteImagePng(files->picture43, size43.width, size43.height, 3, rgb43.data())) {
-    std::error_code ignored;
-    fs::remove(files->picture, ignored);
-    fs::remove(files->picture43, ignored);
-    return "brax: cannot write a screenshot into " + folder.string();
+  const bool written =
+      WriteThrough(files->picture_file, [&](std::FILE* out) { return WritePng(out, frame); }) &&
+      WriteThrough(files->picture43_file, [&](std::FILE* out) {
+        return WriteImagePng(out, size43.width, size43.height, 3, rgb43.data());
+      });
+  // The pictures are in the files made; a name that no longer leads there
+  // holds no picture of ours, so the shot is not saved.
+  const fs::path* lost = !StillNames(files->picture, files->picture_file)       ? &files->picture
+                         : !StillNames(files->picture43, files->picture43_file) ? &files->picture43
+                                                                                : nullptr;
+  if (lost || !written) {
+    RemoveOurs(files->picture, files->picture_file);
+    RemoveOurs(files->picture43, files->picture43_file);
   }
+  if (lost) {
+    return "brax: screenshot not saved: " + lost->string() +
+           " was replaced by another file while the picture was written";
+  }
+  if (!written) return "brax: cannot write a screenshot into " + folder.string();
   return "brax: screenshot saved as " + files->picture.string() + " and " +
          files->picture43.string();
 }

@@ -21,6 +21,7 @@
 #include "backends/sdl/key_map.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "backends/sdl/video_output.hpp"
+#include "files/file_lock.hpp"
 #include "mkdata/icon.hpp"
 #include "platform/program_end.hpp"
 
@@ -181,6 +182,10 @@ struct SdlPlatform::Impl {
   bool terminal = isatty(fileno(stdout)) != 0;
   sdl::ConsoleText console{terminal};
   std::string collected;  // the start-up text for the message box
+  // Keys typed while a save waits for another game's lock. The game is busy
+  // then, and keys typed while it is busy wait for its next read, as they do
+  // everywhere else; they are handed on at the next poll or wait.
+  std::vector<Key> typed_while_locking;
 
   double Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) * counter_seconds;
@@ -222,8 +227,7 @@ struct SdlPlatform::Impl {
   }
 
   void SaveScreenshot() {
-    const std::string said =
-        sdl::SaveScreenshot(frame.View(), options.screenshot_fallback, LocalTimeNow());
+    const std::string said = sdl::SaveScreenshot(frame.View(), options.screenshots, LocalTimeNow());
     std::fprintf(stderr, "%s\n", said.c_str());
     std::fflush(stderr);
   }
@@ -270,6 +274,20 @@ struct SdlPlatform::Impl {
         break;
     }
   }
+
+  // Handles what is waiting and shows a picture that fell due: a poll, and
+  // each try of a busy lock.
+  void Pump(std::vector<Key>& keys) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, keys);
+    RenderIfDue();
+    beeper.Service(Now());
+  }
+
+  void HandOnTypedKeys(std::vector<Key>& keys) {
+    keys.insert(keys.end(), typed_while_locking.begin(), typed_while_locking.end());
+    typed_while_locking.clear();
+  }
 };
 
 SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -299,10 +317,8 @@ void SdlPlatform::Present(const FrameView& frame) {
 
 void SdlPlatform::PollKeys(std::vector<Key>& keys) {
   Impl& s = *impl_;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) s.Handle(event, keys);
-  s.RenderIfDue();
-  s.beeper.Service(s.Now());
+  s.HandOnTypedKeys(keys);
+  s.Pump(keys);
 }
 
 void SdlPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) {
@@ -312,6 +328,7 @@ void SdlPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) {
   if (request.deadline == kForever) s.OpenWindow();
   std::fflush(stdout);
   const std::size_t before = keys.size();
+  s.HandOnTypedKeys(keys);  // typed before this wait began: it ends at once
   for (;;) {
     s.RenderIfDue();
     const double now = s.Now();
@@ -325,6 +342,13 @@ void SdlPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) {
       while (SDL_PollEvent(&event)) s.Handle(event, keys);
     }
   }
+}
+
+std::unique_ptr<HeldLock> SdlPlatform::LockFile(const std::filesystem::path& file) {
+  Impl& s = *impl_;
+  // A close throws from a try, before the lock is held: nothing of the save
+  // is written, and the lock file's descriptor closes on the way out.
+  return LockWithFlock(file, kLockWaitSeconds, [&s] { s.Pump(s.typed_while_locking); });
 }
 
 double SdlPlatform::Now() { return impl_->Now(); }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_lock.hpp"
+#include "backends/sdl/screenshot.hpp"
 #include "platform/platform.hpp"
 #include "shell/settings.hpp"
 
@@ -14,8 +14,8 @@ namespace brax {
 
 struct SdlOptions {
   Settings settings;  // how the window opens, and whether it beeps
-  // Where screenshots go when the desktop names no pictures folder.
-  std::filesystem::path screenshot_fallback = ".";
+  // Where screenshots go: the desktop's pictures folder, else the fallback.
+  sdl::ScreenshotPlaces screenshots{{}, {}, "."};
   // Where to stamp the time of the first frame shown (see
   // first_frame_stamp.hpp); nowhere when empty.
   std::string first_frame_stamp;
@@ -41,9 +41,9 @@ class SdlPlatform : public Platform {
   void Beep() override;
   void WriteConsole(std::string_view text, int colour) override;
   void ConsoleLineEnd() override;
-  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override {
-    return LockWithFlock(file, kLockWaitSeconds);
-  }
+  // Keeps the window alive while another game holds the lock: it repaints,
+  // and a close ends the program at once, before anything is written.
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override;
 
   // When standard output is no terminal, the start-up text is also collected
   // and shown in a message box: before the window opens, or here. Shown once;
