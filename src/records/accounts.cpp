@@ -117,14 +117,6 @@ AccountRecord ReadAccount(const Game& game, std::int16_t slot) {
   return AccountsFile::Load(game).ReadAccount(slot);
 }
 
-bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record) {
-  if (slot < 1) return false;
-  return ChangeAccounts(game, [&](AccountsFile& file) {
-    file.WriteAccount(slot, record);
-    return true;
-  });
-}
-
 std::int16_t FindAccount(const Game& game, std::string_view name) {
   return AccountsFile::Load(game).FindAccount(name);
 }

@@ -61,9 +61,11 @@ bool ChangeAccounts(Game& game, const std::function<bool(AccountsFile&)>& change
 // One operation each: the file is read afresh and, for a change, replaced
 // under its lock.
 AccountRecord ReadAccount(const Game& game, std::int16_t slot);
-bool WriteAccount(Game& game, std::int16_t slot, const AccountRecord& record);
-std::int16_t FindAccount(const Game& game, std::string_view name);
 bool NameTaken(const Game& game, std::string_view name);
+
+// For tests only: the game itself looks names up in the AccountsFile the
+// login has read, and registers through AddNewAccount.
+std::int16_t FindAccount(const Game& game, std::string_view name);
 std::int16_t AddAccount(Game& game, std::string_view name, std::string_view password);
 
 struct NewAccountResult {
