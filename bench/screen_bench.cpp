@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
-#include "backends/sdl/frame_colours.hpp"
+#include "output/frame_colours.hpp"
 #include "screen/screen_ops.hpp"
 #include "screen/vector_font.hpp"
 #include "table/card_glyphs.hpp"
@@ -112,7 +112,7 @@ void FrameToPixels(benchmark::State& state) {
   for (int y = 0; y < 480; ++y) screen.DrawLine(0, y, 639, y, y % 16);
   std::vector<std::uint32_t> out;
   for (auto _ : state) {
-    brax::sdl::FrameToArgb(screen.Visible(), out);
+    brax::FrameToArgb(screen.Visible(), out);
     benchmark::DoNotOptimize(out.data());
   }
 }

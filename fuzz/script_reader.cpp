@@ -1,8 +1,10 @@
 // brax-script's key scripts through ParseScript. Lines are read one by one,
 // so a script must read as its lines read alone, one after the other, up to
-// the first bad line, which is the one the error names; and no step may ask
-// for a picture outside the shots folder.
+// the first bad line, which is the one the error names; no step may ask for a
+// picture outside the shots folder; and the seed lines, which the runner reads
+// on a cursor of their own, are exactly the lines that give a seed.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t n = 0; n < lines.size() && error.empty(); ++n) {
     const ParsedScript line = ParseScript(lines[n]);
     one_by_one.insert(one_by_one.end(), line.steps.begin(), line.steps.end());
+    // The runner's seed cursor reads only the lines IsSeedLine picks, and its
+    // timeline skips them: a good line is one or the other, never both.
+    if (line.error.empty()) {
+      const bool seeds = line.steps.size() == 1 && line.steps[0].kind == ScriptStep::Kind::Seed;
+      const bool any_seed =
+          std::any_of(line.steps.begin(), line.steps.end(),
+                      [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Seed; });
+      Check(IsSeedLine(lines[n]) == seeds && seeds == any_seed,
+            "a seed line is told apart from the timeline's lines");
+    }
     if (!line.error.empty()) {
       const std::string alone = "line 1: ";
       Check(line.error.starts_with(alone), "an error names its line");

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/headless/png_writer.hpp"
 #include "mkdata/icon.hpp"
+#include "output/png_writer.hpp"
 #include "shell/app_id.hpp"
 
 int main(int argc, char** argv) {

@@ -1,19 +1,21 @@
 // brax-script: the real game on the headless platform, driven by a key script.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "backends/headless/headless_platform.hpp"
-#include "backends/headless/png_writer.hpp"
-#include "backends/headless/script_parser.hpp"
+#include "backends/headless/script_file.hpp"
 #include "backends/headless/trace_writer.hpp"
 #include "flow/visit.hpp"
 #include "game/game.hpp"
+#include "output/png_writer.hpp"
 
 namespace {
 
@@ -24,7 +26,7 @@ int Usage(const std::string& why) {
       << "brax-script: " << why << "\n"
       << "usage: brax-script [--dir DIR] [--saves DIR] [--start \"YYYY-MM-DD HH:MM:SS[.fff]\"]\n"
          "                   [--trace FILE] [--shots DIR] [--idle SECONDS] [--max-seconds N]\n"
-         "                   SCRIPT\n";
+         "                   [--no-cache] SCRIPT\n";
   return kExitRunnerError;
 }
 
@@ -77,79 +79,115 @@ bool ParseKillAt(const std::string& text, brax::HeadlessPlatform::Options& optio
   return true;
 }
 
+// What the command line asked for.
+struct Run {
+  brax::HeadlessPlatform::Options options;
+  std::string dir = ".", saves_dir, trace_path, shots_dir = ".", script_path;
+  bool cache = true;  // off: the screen draws everything afresh
+};
+
+bool Text(std::string& out, const std::string& value) {
+  out = value;
+  return true;
+}
+
+struct RunnerOption {
+  std::string_view name;
+  const char* refused;  // the value is missing or makes no sense
+  bool (*read)(Run& run, const std::string& value);
+};
+
+constexpr std::array<RunnerOption, 8> kOptions{{
+    {"--dir", "--dir needs a folder", [](Run& r, const std::string& v) { return Text(r.dir, v); }},
+    {"--saves", "--saves needs a folder",
+     [](Run& r, const std::string& v) { return Text(r.saves_dir, v); }},
+    {"--start", R"(--start needs "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM:SS.fff")",
+     [](Run& r, const std::string& v) { return ParseStart(v, r.options.start); }},
+    {"--trace", "--trace needs a file",
+     [](Run& r, const std::string& v) { return Text(r.trace_path, v); }},
+    {"--shots", "--shots needs a folder",
+     [](Run& r, const std::string& v) { return Text(r.shots_dir, v); }},
+    {"--idle", "--idle needs seconds",
+     [](Run& r, const std::string& v) { return ParseSeconds(v, r.options.idle_seconds); }},
+    {"--max-seconds", "--max-seconds needs seconds",
+     [](Run& r, const std::string& v) { return ParseSeconds(v, r.options.max_seconds); }},
+    {"--kill-at-save", "--kill-at-save needs written, synced or renamed, and :N for the nth save",
+     [](Run& r, const std::string& v) { return ParseKillAt(v, r.options); }},
+}};
+
+// Options that take no value: each sets one field of the run.
+struct RunnerSwitch {
+  std::string_view name;
+  bool Run::*field;
+  bool value;
+};
+
+constexpr std::array<RunnerSwitch, 1> kSwitches{{
+    {"--no-cache", &Run::cache, false},
+}};
+
+// The command line into `run`; the reason it was refused, or nothing.
+std::optional<std::string> ReadCommandLine(int argc, char** argv, Run& run) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [&arg](const RunnerOption& o) { return o.name == arg; });
+    const auto flag = std::find_if(kSwitches.begin(), kSwitches.end(),
+                                   [&arg](const RunnerSwitch& o) { return o.name == arg; });
+    if (flag != kSwitches.end()) {
+      run.*flag->field = flag->value;
+    } else if (option != kOptions.end()) {
+      if (i + 1 >= argc || !option->read(run, argv[++i])) return option->refused;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      return "unknown option " + arg;
+    } else if (run.script_path.empty()) {
+      run.script_path = arg;
+    } else {
+      return "only one script";
+    }
+  }
+  if (run.script_path.empty()) return "no script";
+  return std::nullopt;
+}
+
+int ExitStatus(const brax::ProgramEnd& end) {
+  if (end.reason == brax::EndReason::Error) {
+    std::cerr << end.detail << "\n";
+    return kExitProgramError;
+  }
+  return end.reason == brax::EndReason::Timeout ? kExitTimeout : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  brax::HeadlessPlatform::Options options;
-  std::string dir = ".", saves_dir, trace_path, shots_dir = ".", script_path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string text;
-    if (arg == "--dir") {
-      if (!value(dir)) return Usage("--dir needs a folder");
-    } else if (arg == "--saves") {
-      if (!value(saves_dir)) return Usage("--saves needs a folder");
-    } else if (arg == "--start") {
-      if (!value(text) || !ParseStart(text, options.start))
-        return Usage(R"(--start needs "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM:SS.fff")");
-    } else if (arg == "--trace") {
-      if (!value(trace_path)) return Usage("--trace needs a file");
-    } else if (arg == "--shots") {
-      if (!value(shots_dir)) return Usage("--shots needs a folder");
-    } else if (arg == "--idle") {
-      if (!value(text) || !ParseSeconds(text, options.idle_seconds))
-        return Usage("--idle needs seconds");
-    } else if (arg == "--max-seconds") {
-      if (!value(text) || !ParseSeconds(text, options.max_seconds))
-        return Usage("--max-seconds needs seconds");
-    } else if (arg == "--kill-at-save") {
-      if (!value(text) || !ParseKillAt(text, options))
-        return Usage("--kill-at-save needs written, synced or renamed, and :N for the nth save");
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      return Usage("unknown option " + arg);
-    } else if (script_path.empty()) {
-      script_path = arg;
-    } else {
-      return Usage("only one script");
-    }
-  }
-  if (script_path.empty()) return Usage("no script");
+  Run run;
+  if (const auto why = ReadCommandLine(argc, argv, run)) return Usage(*why);
 
-  std::stringstream script_text;
-  if (script_path == "-") {
-    script_text << std::cin.rdbuf();
-  } else {
-    std::ifstream in(script_path, std::ios::binary);
-    if (!in) return Usage("cannot read " + script_path);
-    script_text << in.rdbuf();
-  }
-  brax::ParsedScript script = brax::ParseScript(script_text.str());
-  if (!script.error.empty()) return Usage(script.error);
+  // Checked whole before the run, then read as the game takes its keys.
+  brax::ScriptFile script(run.script_path);
+  if (!script.info().error.empty()) return Usage(script.info().error);
 
   std::unique_ptr<FILE, int (*)(FILE*)> trace_file(nullptr, &std::fclose);
-  if (!trace_path.empty()) {
-    trace_file.reset(std::fopen(trace_path.c_str(), "wb"));
-    if (!trace_file) return Usage("cannot write " + trace_path);
+  if (!run.trace_path.empty()) {
+    trace_file.reset(std::fopen(run.trace_path.c_str(), "wb"));
+    if (!trace_file) return Usage("cannot write " + run.trace_path);
   }
 
-  brax::HeadlessPlatform platform(options);
-  platform.AddSteps(std::move(script.steps));
+  brax::HeadlessPlatform platform(run.options);
+  platform.StreamSteps(script);
   brax::TraceWriter trace(trace_file.get(), [&platform] { return platform.elapsed(); });
   bool shots_ok = true;
   platform.on_shot = [&](const std::string& name, const brax::FrameView& frame) {
-    if (!brax::WritePng(std::filesystem::path(shots_dir) / (name + ".png"), frame)) {
+    if (!brax::WritePng(std::filesystem::path(run.shots_dir) / (name + ".png"), frame)) {
       std::cerr << "brax-script: cannot write picture " << name << ".png\n";
       shots_ok = false;
     }
     trace.OnShot(name);
   };
 
-  brax::Game game(platform, dir, saves_dir.empty() ? dir : saves_dir);
+  brax::Game game(platform, run.dir, run.saves_dir.empty() ? run.dir : run.saves_dir);
+  game.screen.cache().SetEnabled(run.cache);
   // Without a trace nothing watches the screen, so no trace work is done.
   if (trace_file) game.screen.SetObserver(&trace);
   int status = 0;
@@ -157,15 +195,15 @@ int main(int argc, char** argv) {
     brax::RunGame(game);
   } catch (const brax::ProgramEnd& end) {
     trace.OnEnd(end);
-    if (end.reason == brax::EndReason::Error) {
-      std::cerr << end.detail << "\n";
-      status = kExitProgramError;
-    } else if (end.reason == brax::EndReason::Timeout) {
-      status = kExitTimeout;
-    }
+    status = ExitStatus(end);
   }
   if (!trace.Flush()) {
-    std::cerr << "brax-script: cannot write " << trace_path << "\n";
+    std::cerr << "brax-script: cannot write " << run.trace_path << "\n";
+    if (status == 0) status = kExitRunnerError;
+  }
+  if (!script.changed().empty()) {
+    std::cerr << "brax-script: " << run.script_path
+              << " changed during the run: " << script.changed() << "\n";
     if (status == 0) status = kExitRunnerError;
   }
   if (!shots_ok && status == 0) status = kExitRunnerError;

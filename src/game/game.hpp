@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "game/flags.hpp"
 #include "game/intro_state.hpp"
@@ -79,9 +78,6 @@ struct Game {
   // A save or a release writes the slot only while it still holds this owner:
   // another window may have released it and a newcomer taken it since.
   AccountOwner account_owner;
-  // Each card as the table drew it (slot 0 the back, then by suit and rank),
-  // put down again in place of drawing it afresh.
-  std::array<std::vector<KeptPicture>, 53> card_pictures;
 };
 
 }  // namespace brax

@@ -1,9 +1,10 @@
 #include "screen/draw_memo.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "screen/line_walk.hpp"
 
 namespace brax {
 
@@ -51,24 +52,7 @@ void DrawEffect::Rasterise(int width, int height) {
   for (Op& op : ops) {
     if (op.fill) continue;
     op.first = static_cast<std::uint32_t>(pixels.size());
-    // Bresenham, the same walk as the screen's lines: both end points drawn.
-    const int dx = std::abs(op.x2 - op.x1), sx = op.x1 < op.x2 ? 1 : -1;
-    const int dy = -std::abs(op.y2 - op.y1), sy = op.y1 < op.y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = op.x1, y = op.y1;
-    for (;;) {
-      pixels.push_back(y * width + x);
-      if (x == op.x2 && y == op.y2) break;
-      const int e2 = 2 * error;
-      if (e2 >= dy) {
-        error += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        error += dx;
-        y += sy;
-      }
-    }
+    WalkLine(op.x1, op.y1, op.x2, op.y2, [&](int x, int y) { pixels.push_back(y * width + x); });
     op.count = static_cast<std::uint32_t>(pixels.size()) - op.first;
   }
 }
@@ -99,6 +83,12 @@ const DrawEffect* DrawMemo::Find(std::string_view text, const DrawStart& start) 
     if (entry.start == start) return &entry.effect;
   }
   return nullptr;
+}
+
+void DrawMemo::Clear() {
+  cache_.fill(nullptr);
+  entries_.clear();
+  kept_ = 0;
 }
 
 void DrawMemo::Keep(std::string_view text, const DrawStart& start, DrawEffect effect) {

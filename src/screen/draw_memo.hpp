@@ -8,20 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "screen/pen.hpp"
+
 namespace brax {
-
-// The draw language's pen. Positions are in 1/256 pixel.
-struct Pen {
-  std::int32_t x = 0, y = 0;  // fixed point, 8 fraction bits
-  int colour = 15;
-  int scale = 0;  // 0: none
-  bool has_angle = false;
-  float cos_t = 1, sin_times_a = 0, sin_over_a = 0;
-  bool blind = false, no_update = false;
-
-  int PixelX() const { return x >> 8; }
-  int PixelY() const { return y >> 8; }
-};
 
 // What one draw string did from one pen, as lines and fills placed relative to
 // the pixel the pen started on. A string draws the same wherever the pen
@@ -96,6 +85,7 @@ class DrawMemo {
   const DrawEffect* Find(std::string_view text, const DrawStart& start) const;
   void Keep(std::string_view text, const DrawStart& start, DrawEffect effect);
   std::size_t size() const { return kept_; }
+  void Clear();
 
   static constexpr std::size_t kLimit = 2048;
 

@@ -1,3 +1,5 @@
+#include "screen/draw_string.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -5,7 +7,7 @@
 #include <utility>
 
 #include "files/upper_case.hpp"
-#include "screen/screen_ops.hpp"
+#include "platform/program_end.hpp"
 
 namespace brax {
 namespace {
@@ -93,18 +95,26 @@ class DrawReader {
 
 }  // namespace
 
-void ScreenOps::SetDrawAngle(long degrees) {
+void DrawInterpreter::ResetPen() {
+  const int colour = pen_.colour;
+  pen_ = Pen{};
+  pen_.colour = colour;
+  pen_.x = ((display_.mode_info().width / 2) << 8) | 128;
+  pen_.y = ((display_.mode_info().height / 2) << 8) | 128;
+}
+
+void DrawInterpreter::SetDrawAngle(long degrees) {
   const float radians = static_cast<float>(degrees) * kRadiansPerDegree;
   const auto c = static_cast<float>(std::cos(static_cast<double>(radians)));
   const auto s = static_cast<float>(std::sin(static_cast<double>(radians)));
-  const float a = mode_->aspect;
+  const float a = display_.mode_info().aspect;
   pen_.has_angle = true;
   pen_.cos_t = c;
   pen_.sin_times_a = s * a;
   pen_.sin_over_a = s / a;
 }
 
-void ScreenOps::DrawMove(long dx, long dy) {
+void DrawInterpreter::DrawMove(long dx, long dy) {
   // After an absolute move the string no longer moves with its start.
   if (recording_ != nullptr && recording_->absolute) StopRecording();
   if (pen_.scale != 0) {
@@ -129,12 +139,12 @@ void ScreenOps::DrawMove(long dx, long dy) {
   DrawStep(x, y);
 }
 
-void ScreenOps::StopRecording() {
+void DrawInterpreter::StopRecording() {
   recording_->valid = false;
   recording_ = nullptr;
 }
 
-void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
+void DrawInterpreter::DrawStep(std::int64_t x, std::int64_t y) {
   if (recording_ != nullptr && !recording_->absolute) {
     DrawEffect& r = *recording_;
     const std::int64_t dx = x - recording_x_, dy = y - recording_y_;
@@ -149,7 +159,7 @@ void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
   const auto to_x = static_cast<std::int32_t>(clamped_x),
              to_y = static_cast<std::int32_t>(clamped_y);
   if (!pen_.blind) {
-    RawLine(pen_.PixelX(), pen_.PixelY(), to_x >> 8, to_y >> 8, pen_.colour);
+    display_.RawLine(pen_.PixelX(), pen_.PixelY(), to_x >> 8, to_y >> 8, pen_.colour);
     if (recording_ != nullptr) {
       const int sx = recording_x_ >> 8, sy = recording_y_ >> 8;
       DrawEffect::Op line;
@@ -169,7 +179,7 @@ void ScreenOps::DrawStep(std::int64_t x, std::int64_t y) {
   pen_.no_update = false;
 }
 
-bool ScreenOps::Replay(const DrawEffect& effect) {
+bool DrawInterpreter::Replay(const DrawEffect& effect) {
   const std::int64_t x = pen_.x, y = pen_.y;
   if (x + effect.low_x < kLowestPosition || x + effect.high_x > kHighestPosition ||
       y + effect.low_y < kLowestPosition || y + effect.high_y > kHighestPosition)
@@ -179,31 +189,34 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
   // it would be drawn in another.
   if (effect.has_fill) {
     for (const DrawEffect::Op& op : effect.ops) {
-      if (op.fill && OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
+      if (op.fill && display_.OnScreen(sx + op.x1, sy + op.y1) != op.on_screen) return false;
     }
   }
   const bool kept = effect.left <= effect.right;
-  if (kept && OnScreen(sx + effect.left, sy + effect.top) &&
-      OnScreen(sx + effect.right, sy + effect.bottom)) {
-    std::uint8_t* page = pages_.Touch(active_, sy + effect.top, sy + effect.bottom,
-                                      sx + effect.left, sx + effect.right);
-    std::uint8_t* const base = page + static_cast<std::ptrdiff_t>(sy) * mode_->width + sx;
+  if (kept && display_.OnScreen(sx + effect.left, sy + effect.top) &&
+      display_.OnScreen(sx + effect.right, sy + effect.bottom)) {
+    std::uint8_t* page =
+        display_.Touch(sy + effect.top, sy + effect.bottom, sx + effect.left, sx + effect.right);
+    std::uint8_t* const base =
+        page + static_cast<std::ptrdiff_t>(sy) * display_.mode_info().width + sx;
     for (const DrawEffect::Op& op : effect.ops) {
       if (!op.fill) {
         const auto value = static_cast<std::uint8_t>(op.colour & 15);
         const std::int32_t* at = effect.pixels.data() + op.first;
         for (const std::int32_t* end = at + op.count; at != end; ++at) base[*at] = value;
-      } else if (op.on_screen && !RepeatFill(sx + op.x1, sy + op.y1, op.colour, op.outcome)) {
-        RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
+      } else if (op.on_screen &&
+                 !display_.RepeatFill(sx + op.x1, sy + op.y1, op.colour, op.outcome)) {
+        display_.RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
       }
     }
-    MarkDirty(active_);
+    display_.MarkActiveDirty();
   } else {
     for (const DrawEffect::Op& op : effect.ops) {
       if (!op.fill) {
-        RawLine(sx + op.x1, sy + op.y1, sx + op.x2, sy + op.y2, op.colour);
-      } else if (op.on_screen && !RepeatFill(sx + op.x1, sy + op.y1, op.colour, op.outcome)) {
-        RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
+        display_.RawLine(sx + op.x1, sy + op.y1, sx + op.x2, sy + op.y2, op.colour);
+      } else if (op.on_screen &&
+                 !display_.RepeatFill(sx + op.x1, sy + op.y1, op.colour, op.outcome)) {
+        display_.RawFill(sx + op.x1, sy + op.y1, op.colour, op.border);
       }
     }
   }
@@ -214,10 +227,14 @@ bool ScreenOps::Replay(const DrawEffect& effect) {
   return true;
 }
 
-void ScreenOps::Draw(std::string_view draw_string) {
-  PollPoint();
-  const DrawStart start = DrawStart::Of(pen_, mode_->mode);
-  if (const DrawEffect* effect = draw_memo_.Find(draw_string, start)) {
+void DrawInterpreter::Draw(std::string_view draw_string) {
+  if (!cache_.enabled()) {
+    Interpret(draw_string);
+    return;
+  }
+  DrawMemo& memo = cache_.memo();
+  const DrawStart start = DrawStart::Of(pen_, display_.mode());
+  if (const DrawEffect* effect = memo.Find(draw_string, start)) {
     if (Replay(*effect)) return;
     Interpret(draw_string);
     return;
@@ -237,11 +254,11 @@ void ScreenOps::Draw(std::string_view draw_string) {
   effect.end_pen = pen_;
   effect.end_x = static_cast<std::int64_t>(pen_.x) - (effect.absolute ? 0 : recording_x_);
   effect.end_y = static_cast<std::int64_t>(pen_.y) - (effect.absolute ? 0 : recording_y_);
-  effect.Rasterise(mode_->width, mode_->height);
-  draw_memo_.Keep(draw_string, start, std::move(effect));
+  effect.Rasterise(display_.mode_info().width, display_.mode_info().height);
+  memo.Keep(draw_string, start, std::move(effect));
 }
 
-void ScreenOps::Interpret(std::string_view draw_string) {
+void DrawInterpreter::Interpret(std::string_view draw_string) {
   DrawReader in(draw_string);
   while (!in.AtEnd()) {
     switch (in.Next()) {
@@ -339,7 +356,7 @@ void ScreenOps::Interpret(std::string_view draw_string) {
         const long border = in.Number();
         if (paint < 0 || paint > 15 || border < 0 || border > 15) IllegalFunctionCall();
         // Off the screen there is nothing to fill, and the colour stays too.
-        const bool on_screen = OnScreen(pen_.PixelX(), pen_.PixelY());
+        const bool on_screen = display_.OnScreen(pen_.PixelX(), pen_.PixelY());
         if (recording_ != nullptr && recording_->absolute) StopRecording();
         if (recording_ != nullptr) {
           DrawEffect::Op fill;
@@ -352,8 +369,9 @@ void ScreenOps::Interpret(std::string_view draw_string) {
           recording_->ops.push_back(fill);
         }
         if (on_screen) {
-          RawFill(pen_.PixelX(), pen_.PixelY(), static_cast<int>(paint), static_cast<int>(border),
-                  recording_ != nullptr ? &recording_->ops.back().outcome : nullptr);
+          display_.RawFill(pen_.PixelX(), pen_.PixelY(), static_cast<int>(paint),
+                           static_cast<int>(border),
+                           recording_ != nullptr ? &recording_->ops.back().outcome : nullptr);
           pen_.colour = static_cast<int>(paint);
         }
         break;

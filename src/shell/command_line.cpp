@@ -3,13 +3,87 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace brax {
 namespace {
 
-constexpr std::array<std::string_view, 11> kOptions{
-    "--data",     "--saves",  "--portable", "--fullscreen", "--window", "--scale",
-    "--no-sound", "--record", "--help",     "--version",    "-h"};
+using Value = std::optional<std::string>;
+
+// Whether an option takes a value: none, one (attached or the next word), or
+// one only when attached (--window=WxH).
+enum class Takes { Nothing, Value, AttachedValue };
+
+struct Option {
+  std::string_view name;
+  Takes takes;
+  const char* missing;  // the refusal when a needed value is left out
+  // Gives the refusal, or nothing when the value made sense.
+  std::optional<std::string> (*apply)(CommandLine& line, const Value& value);
+};
+
+std::optional<std::string> Help(CommandLine& line, const Value&) {
+  line.help = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> Scale(CommandLine& line, const Value& value) {
+  if (*value != "sharp" && *value != "whole") return "--scale needs sharp or whole";
+  line.scaling = *value == "sharp" ? Scaling::Sharp : Scaling::Whole;
+  return std::nullopt;
+}
+
+std::optional<std::string> Window(CommandLine& line, const Value& value) {
+  line.fullscreen = false;
+  if (!value) return std::nullopt;
+  line.window_size = ParseWindowSize(*value);
+  if (!line.window_size) return "--window= needs a size such as 1280x960";
+  return std::nullopt;
+}
+
+// In this order a mistyped option is matched against them for a hint.
+constexpr std::array<Option, 11> kOptions{{
+    {"--data", Takes::Value, "--data needs a folder",
+     [](CommandLine& l, const Value& v) -> std::optional<std::string> {
+       l.data = *v;
+       return std::nullopt;
+     }},
+    {"--saves", Takes::Value, "--saves needs a folder",
+     [](CommandLine& l, const Value& v) -> std::optional<std::string> {
+       l.saves = *v;
+       return std::nullopt;
+     }},
+    {"--portable", Takes::Nothing, nullptr,
+     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+       l.portable = true;
+       return std::nullopt;
+     }},
+    {"--fullscreen", Takes::Nothing, nullptr,
+     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+       l.fullscreen = true;
+       return std::nullopt;
+     }},
+    {"--window", Takes::AttachedValue, nullptr, Window},
+    {"--scale", Takes::Value, "--scale needs sharp or whole", Scale},
+    {"--no-sound", Takes::Nothing, nullptr,
+     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+       l.no_sound = true;
+       return std::nullopt;
+     }},
+    {"--record", Takes::Value, "--record needs a file",
+     [](CommandLine& l, const Value& v) -> std::optional<std::string> {
+       l.record = *v;
+       return std::nullopt;
+     }},
+    {"--help", Takes::Nothing, nullptr, Help},
+    {"--version", Takes::Nothing, nullptr,
+     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+       l.version = true;
+       return std::nullopt;
+     }},
+    {"-h", Takes::Nothing, nullptr, Help},
+}};
 
 // Edit distance, to name the option a mistyped one was most likely meant as.
 std::size_t Distance(std::string_view a, std::string_view b) {
@@ -30,10 +104,10 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 std::string Unknown(std::string_view word) {
   std::string_view best;
   std::size_t best_distance = 4;  // farther than this is no hint
-  for (std::string_view option : kOptions) {
-    const std::size_t d = Distance(word, option);
+  for (const Option& option : kOptions) {
+    const std::size_t d = Distance(word, option.name);
     if (d < best_distance) {
-      best = option;
+      best = option.name;
       best_distance = d;
     }
   }
@@ -57,73 +131,59 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
   return size;
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& words) {
-  ParsedCommandLine parsed;
-  CommandLine& line = parsed.line;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string word = words[i];
-    std::optional<std::string> attached;  // --name=value
+namespace {
+
+// Reads the words one by one, each option through its row of the table.
+class WordReader {
+ public:
+  explicit WordReader(const std::vector<std::string>& words) : words_(words) {}
+
+  // The refusal, or nothing when every word made sense.
+  std::optional<std::string> ReadAll(CommandLine& line) {
+    for (; at_ < words_.size(); ++at_) {
+      if (auto why = ReadWord(line)) return why;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<std::string> ReadWord(CommandLine& line) {
+    std::string word = words_[at_];
+    Value attached;  // --name=value
     if (const std::size_t equals = word.find('=');
         word.rfind("--", 0) == 0 && equals != std::string::npos) {
       attached = word.substr(equals + 1);
       word.resize(equals);
     }
-    // The value of an option that takes one: attached, or the next word. A
-    // value starting with -- means the value was left out (--record --help
-    // must not make a file named --help); ./--name still gives such a name.
-    const auto value = [&](std::string& out) {
-      if (attached) {
-        out = *attached;
-      } else if (i + 1 < words.size()) {
-        out = words[++i];
-      } else {
-        return false;
-      }
-      return !out.empty() && out.rfind("--", 0) != 0;
-    };
-    const auto refuse = [&](const std::string& why) {
-      parsed.error = why;
-      return parsed;
-    };
-    std::string text;
-    if (word == "--help" || word == "-h") {
-      line.help = true;
-    } else if (word == "--version") {
-      line.version = true;
-    } else if (word == "--data") {
-      if (!value(text)) return refuse("--data needs a folder");
-      line.data = text;
-    } else if (word == "--saves") {
-      if (!value(text)) return refuse("--saves needs a folder");
-      line.saves = text;
-    } else if (word == "--portable") {
-      line.portable = true;
-    } else if (word == "--fullscreen") {
-      line.fullscreen = true;
-    } else if (word == "--window") {
-      line.fullscreen = false;
-      if (attached) {
-        line.window_size = ParseWindowSize(*attached);
-        if (!line.window_size) return refuse("--window= needs a size such as 1280x960");
-      }
-    } else if (word == "--scale") {
-      if (!value(text) || (text != "sharp" && text != "whole"))
-        return refuse("--scale needs sharp or whole");
-      line.scaling = text == "sharp" ? Scaling::Sharp : Scaling::Whole;
-    } else if (word == "--no-sound") {
-      line.no_sound = true;
-    } else if (word == "--record") {
-      if (!value(text)) return refuse("--record needs a file");
-      line.record = text;
-    } else if (!word.empty() && word[0] == '-') {
-      return refuse(Unknown(word));
-    } else {
-      return refuse("brax takes no file or word " + word + "; brax --help lists the options");
-    }
-    if (attached && (word == "--help" || word == "-h" || word == "--version" ||
-                     word == "--portable" || word == "--fullscreen" || word == "--no-sound"))
-      return refuse(word + " takes no value");
+    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [&word](const Option& o) { return o.name == word; });
+    if (option != kOptions.end()) return Apply(*option, attached, line);
+    if (!word.empty() && word[0] == '-') return Unknown(word);
+    return "brax takes no file or word " + word + "; brax --help lists the options";
   }
+
+  std::optional<std::string> Apply(const Option& option, Value value, CommandLine& line) {
+    if (option.takes == Takes::Nothing && value)
+      return std::string(option.name) + " takes no value";
+    if (option.takes == Takes::Value) {
+      if (!value && at_ + 1 < words_.size()) value = words_[++at_];
+      // A value starting with -- means the value was left out (--record
+      // --help must not make a file named --help); ./--name still gives
+      // such a name.
+      if (!value || value->empty() || value->rfind("--", 0) == 0) return option.missing;
+    }
+    return option.apply(line, value);
+  }
+
+  const std::vector<std::string>& words_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& words) {
+  ParsedCommandLine parsed;
+  if (auto why = WordReader(words).ReadAll(parsed.line)) parsed.error = std::move(*why);
   return parsed;
 }
 

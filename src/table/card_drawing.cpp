@@ -59,17 +59,18 @@ MarkText MoveTo(std::string_view prefix, int x, int y) {
 // Every pixel a card writes, from (x, y): the face and its border, and the
 // shadow with its border and the row of fill below it. The marks stay on the
 // face, and the two corners outside both borders keep the table.
-constexpr std::array<PictureRun, 77> CardRuns() {
-  std::array<PictureRun, 77> runs{};
-  for (int dy = -71; dy <= 5; ++dy) {
-    PictureRun& run = runs[static_cast<std::size_t>(dy + 71)];
+constexpr std::array<SpriteRun, 77> CardRuns() {
+  std::array<SpriteRun, 77> runs{};
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SpriteRun& run = runs[i];
+    const int dy = static_cast<int>(i) - 71;
     run.dy = dy;
     run.left = dy <= 1 ? -1 : dy <= 4 ? 4 : 5;
     run.right = dy < -67 ? 101 : dy <= 4 ? 107 : 106;
   }
   return runs;
 }
-constexpr std::array<PictureRun, 77> kCardRuns = CardRuns();
+constexpr std::array<SpriteRun, 77> kCardRuns = CardRuns();
 
 void DrawCardAfresh(ScreenOps& screen, std::int16_t x, std::int16_t y, std::int16_t rank,
                     std::int16_t suit, Flag face_up) {
@@ -116,25 +117,18 @@ void DrawCard(Game& game, std::int16_t x, std::int16_t y, std::int16_t rank, std
   if (rank < 1 || rank > 13 || suit < 1 || suit > 4) IllegalFunctionCall();
   ScreenOps& screen = game.screen;
   // A card is dealt hundreds of times a minute of play, always the same way
-  // from the same pen: the first drawing of each is kept.
-  std::vector<KeptPicture>& kept =
-      game.card_pictures[face_up == kFalse ? 0 : static_cast<std::size_t>((suit - 1) * 13 + rank)];
+  // from the same pen: the first drawing of each is cached as a sprite, under
+  // its own key (0 the back, then by suit and rank).
+  const std::size_t key = face_up == kFalse ? 0 : static_cast<std::size_t>((suit - 1) * 13 + rank);
   // The first line places the pen, so where it stood within a pixel does not
   // matter; nor does its colour on a face, whose marks set their own. The
   // back leaves the colour as it was.
   DrawStart start = DrawStart::Of(screen.pen(), screen.mode());
   start.fraction_x = start.fraction_y = 0;
   if (face_up != kFalse) start.colour = 0;
-  for (const KeptPicture& picture : kept) {
-    if (picture.start == start && screen.PictureFits(x, y, picture)) {
-      screen.PutPicture(x, y, picture);
-      return;
-    }
-  }
-  const bool fits = screen.PictureFits(x, y, kCardRuns);
+  if (screen.BlitCached(key, x, y, start)) return;
   DrawCardAfresh(screen, x, y, rank, suit, face_up);
-  // A few pens at most: the table deals from the pen a card or a fresh screen left.
-  if (fits && kept.size() < 4) kept.push_back(screen.KeepPicture(x, y, kCardRuns, start));
+  screen.CacheSprite(key, x, y, kCardRuns, start);
 }
 
 }  // namespace brax

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "backends/sdl/beep_tone.hpp"
 #include "files/file_lock.hpp"
+#include "output/beep_tone.hpp"
 #include "platform/program_end.hpp"
 
 namespace brax {
@@ -62,7 +62,7 @@ TEST_F(SdlPlatformTest, BeepPlaysTheToneToTheEnd) {
     samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                            (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
   }
-  const std::vector<std::int16_t> tone = sdl::BeepSamples(48000);
+  const std::vector<std::int16_t> tone = BeepSamples(48000);
   // The whole tone is there, in order, between the device's silences.
   const auto at = std::search(samples.begin(), samples.end(), tone.begin() + 1, tone.end());
   EXPECT_NE(at, samples.end()) << samples.size() << " samples written";

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "backends/headless/png_writer.hpp"
 #include "backends/sdl/screenshot.hpp"
+#include "output/png_writer.hpp"
 #include "png_reader.hpp"
 #include "shell/places.hpp"
 #include "temp_dir.hpp"

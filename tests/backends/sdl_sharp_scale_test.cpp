@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "backends/sdl/frame_colours.hpp"
 #include "backends/sdl/sharp_scale.hpp"
+#include "output/frame_colours.hpp"
 
 namespace brax::sdl {
 namespace {
@@ -216,7 +219,8 @@ TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
   for (const Mode& mode : modes) {
     Picture frame{
         mode.width, mode.height,
-        std::vector<std::uint8_t>(p.pixels.begin(), p.pixels.begin() + mode.width * mode.height)};
+        std::vector<std::uint8_t>(p.pixels.begin(),
+                                  p.pixels.begin() + std::ptrdiff_t{mode.width} * mode.height)};
     for (const Window& window : windows) {
       const Size shown = window.shown;
       const Prescale f =
@@ -246,11 +250,95 @@ TEST(SharpScaler, EveryPixelIsTheTapsArithmeticAtTheGamesSizes) {
   }
 }
 
+// The window sizes a player meets, from 800 x 600 to a 1920 x 1080 screen
+// (whose 4:3 part is 1440 x 1080), and a few whose columns repeat in long
+// periods, shrink, or never repeat.
+struct PatternCase {
+  const char* name;
+  int width, height;      // the mode's picture
+  Size window;            // the picture is its 4:3 part
+  ColumnPattern pattern;  // of the picture's columns
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+
+class SharpScalerColumns : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(SharpScalerColumns, RepeatAsFarAsFoundAndShowTheTapsArithmetic) {
+  const PatternCase& c = GetParam();
+  const Rect rect = LetterboxRect(c.window);
+  const Size shown{rect.width, rect.height};
+  const Prescale f = PrescaleFactors({c.width, c.height}, shown, {});
+  const std::vector<Tap> columns = SharpTaps(c.width, f.x, shown.width);
+  const ColumnPattern found = FindColumnPattern(columns);
+  EXPECT_EQ(found, c.pattern) << "period " << found.period << ", step " << found.step
+                              << ", covered " << found.covered;
+  if (found.covered > 0) {
+    const auto repeats = [&](int x) {
+      const Tap& before = columns[static_cast<std::size_t>(x - found.period)];
+      return columns[static_cast<std::size_t>(x)] ==
+             Tap{before.from + found.step, before.to + found.step, before.weight};
+    };
+    for (int x = found.period; x < found.covered; ++x) ASSERT_TRUE(repeats(x)) << x;
+    // and no further: the next period breaks it, or does not fit
+    bool breaks = found.covered + found.period > shown.width;
+    for (int x = found.covered; !breaks && x < found.covered + found.period; ++x) {
+      breaks = !repeats(x);
+    }
+    EXPECT_TRUE(breaks) << "the pattern goes on past " << found.covered;
+  }
+
+  Picture frame = RandomPicture(c.width, c.height, static_cast<unsigned>(shown.width));
+  for (std::size_t i = 0; i < frame.pixels.size(); i += 89) frame.pixels[i] |= 0xC0;
+  SharpScaler scaler;
+  const int pitch = shown.width + 3;
+  // A second frame with a new palette: the pieces' words are made anew.
+  for (const unsigned seed : {1u, 2u}) {
+    frame.palette = RandomPicture(1, 1, seed).palette;
+    const std::vector<std::uint32_t> expected = PixelByPixel(frame, f, shown);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * shown.height, 0x12345678u);
+    scaler.Scale(frame.View(), f, shown, out.data(), pitch);
+    for (int y = 0; y < shown.height; ++y) {
+      const auto* got = out.data() + static_cast<std::size_t>(y) * pitch;
+      const auto* want = expected.data() + static_cast<std::size_t>(y) * shown.width;
+      const auto differs = std::mismatch(got, got + shown.width, want).first;
+      ASSERT_EQ(differs, got + shown.width) << "at " << differs - got << "," << y << std::hex
+                                            << ": " << *differs << " for " << want[differs - got];
+      ASSERT_TRUE(std::all_of(got + shown.width, got + pitch,
+                              [](std::uint32_t p) { return p == 0x12345678u; }))
+          << "past the row " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, SharpScalerColumns,
+    testing::Values(PatternCase{"Mode7In800x600", 320, 200, {800, 600}, {5, 2, 800}},
+                    PatternCase{"Mode8In800x600", 640, 200, {800, 600}, {5, 4, 800}},
+                    PatternCase{"Mode12In800x600", 640, 480, {800, 600}, {5, 4, 800}},
+                    PatternCase{"Mode7In960x720", 320, 200, {960, 720}, {3, 1, 960}},
+                    PatternCase{"Mode8In960x720", 640, 200, {960, 720}, {3, 2, 960}},
+                    PatternCase{"Mode12In960x720", 640, 480, {960, 720}, {3, 2, 960}},
+                    PatternCase{"Mode7In1280x960", 320, 200, {1280, 960}, {4, 1, 1280}},
+                    PatternCase{"Mode8In1280x960", 640, 200, {1280, 960}, {2, 1, 1280}},
+                    PatternCase{"Mode12In1280x960", 640, 480, {1280, 960}, {2, 1, 1280}},
+                    PatternCase{"Mode7In1920x1080", 320, 200, {1920, 1080}, {9, 2, 1440}},
+                    PatternCase{"Mode8In1920x1080", 640, 200, {1920, 1080}, {9, 4, 1440}},
+                    PatternCase{"Mode12In1920x1080", 640, 480, {1920, 1080}, {9, 4, 1440}},
+                    // sixteen columns from five pixels: the longest period
+                    PatternCase{"Mode7In1024x768", 320, 200, {1024, 768}, {16, 5, 1024}},
+                    PatternCase{"Mode12In1200x900", 640, 480, {1200, 900}, {15, 8, 1200}},
+                    // shrunk: every column mixes two pixels
+                    PatternCase{"Mode12In320x240", 640, 480, {320, 240}, {1, 2, 320}},
+                    PatternCase{"Mode12In997x611", 640, 480, {997, 611}, {}},
+                    PatternCase{"Mode12In1066x800", 640, 480, {1066, 800}, {}}),
+    [](const testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
 TEST(SharpScaler, AWholeNumberScaleShowsThePaletteColoursExactly) {
   const Picture p = RandomPicture(4, 3, 7);
   const std::array<std::uint32_t, 16> colours = PaletteToArgb(p.palette);
   SharpScaler scaler;
-  std::vector<std::uint32_t> out(12 * 12);
+  std::vector<std::uint32_t> out(std::size_t{12} * 12);
   scaler.Scale(p.View(), {3, 4}, {12, 12}, out.data(), 12);
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 12; ++x) {

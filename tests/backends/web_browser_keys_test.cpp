@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "backends/web/browser_keys.hpp"
+#include "case_name.hpp"
 
 namespace brax::web {
 namespace {
@@ -53,7 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"c", {false, false, true}, -1}, KeyCase{"F11", {true, false, false}, -1},
         // keys the game has no code for
         KeyCase{"Shift", {}, -1}, KeyCase{"Dead", {}, -1}, KeyCase{"Unidentified", {}, -1},
-        KeyCase{"", {}, -1}, KeyCase{"ab", {}, -1}));
+        KeyCase{"", {}, -1}, KeyCase{"ab", {}, -1}),
+    [](const auto& info) {
+      const KeyCase& c = info.param;
+      std::string name = std::string_view(c.name) == " " ? "Space" : c.name;
+      if (c.held.ctrl) name += " with Ctrl";
+      if (c.held.alt) name += " with Alt";
+      if (c.held.meta) name += " with Meta";
+      return brax::testing::CaseName(name);
+    });
 
 }  // namespace
 }  // namespace brax::web

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
+#include "case_name.hpp"
 #include "flow/visit.hpp"
 #include "game/game.hpp"
 #include "records/accounts.hpp"
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, AskContinueTest,
                                            ContinueCase{"N", "N", 0}, ContinueCase{"n", "N", 0},
                                            // Q, digits, Enter and Esc are nothing here.
                                            ContinueCase{"q7\r\x1bx y", "Y", -1},
-                                           ContinueCase{"Qa\x1bn", "N", 0}));
+                                           ContinueCase{"Qa\x1bn", "N", 0}),
+                         [](const auto& info) {
+                           return testing::CaseName("keys", info.param.keys);
+                         });
 
 TEST(RunVisit, YAtTheContinuePromptGoesBackToTheLoginAndAFreshDeck) {
   FlowFixture f;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "temp_dir.hpp"
@@ -29,14 +30,12 @@ TEST(Layers, TheOrderNamesEveryFolderOfTheSourceTreeOnce) {
   ASSERT_GE(order.size(), 5u);
   EXPECT_EQ(order.front(), "platform");
   EXPECT_EQ(order.back(), "app");
-  std::vector<std::string> folders;
-  for (const auto& entry : fs::directory_iterator(kSource / "src")) {
-    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
-  }
   std::vector<std::string> sorted = order;
   std::sort(sorted.begin(), sorted.end());
-  std::sort(folders.begin(), folders.end());
-  EXPECT_EQ(sorted, folders);
+  EXPECT_EQ(sorted, LayerFolders(kSource / "src"));
+  // Each back end is a layer of its own, so that the test sees between them.
+  for (const std::string back_end : {"backends/headless", "backends/sdl", "backends/web"})
+    EXPECT_NE(std::find(order.begin(), order.end(), back_end), order.end()) << back_end;
 }
 
 TEST(Layers, NoIncludeOrLinkClimbs) {
@@ -102,12 +101,50 @@ TEST_F(LayeringFixture, FindsLinksThatClimb) {
                                              "brax_low links brax_high (high is not below low)"}));
 }
 
+TEST_F(LayeringFixture, FoldersInOneGroupStandSideBySide) {
+  const std::vector<std::string> order{"low", "ends/a", "ends/b", "top"};
+  Write("src/low/l.hpp", "");
+  Write("src/ends/a/a.hpp", "#include \"low/l.hpp\"\n#include \"../a/a2.hpp\"\n");
+  Write("src/ends/a/a2.hpp", "");
+  Write("src/ends/b/deep/b.cpp", "#include \"low/l.hpp\"\n");
+  Write("src/top/t.cpp", "#include \"ends/a/a.hpp\"\n#include \"ends/b/deep/b.cpp\"\n");
+  EXPECT_THAT(ClimbingIncludes(Src(), order), IsEmpty());
+  EXPECT_EQ(LayerFolders(Src()), (std::vector<std::string>{"ends/a", "ends/b", "low", "top"}));
+
+  // Either way round, by name or by a path that climbs out of its folder.
+  Write("src/ends/b/deep/b2.cpp", "#include \"ends/a/a.hpp\"\n");
+  Write("src/ends/a/a3.cpp", "#include \"../b/deep/b.cpp\"\n");
+  Write("src/ends/c/c.hpp", "");
+  const auto found = ClimbingIncludes(Src(), order);
+  const std::string all = Joined(found);
+  ASSERT_EQ(found.size(), 3u) << all;
+  EXPECT_NE(all.find("src/ends/b/deep/b2.cpp: includes ends/a/a.hpp (ends/a stands beside ends/b, "
+                     "not below it)"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("src/ends/a/a3.cpp: includes ../b/deep/b.cpp (ends/b stands beside "
+                     "ends/a, not below it)"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("src/ends/c is not in the layer order"), std::string::npos) << all;
+
+  Write("src/CMakeLists.txt",
+        "brax_library(brax_low low)\n"
+        "brax_library(brax_a ends/a DEPS brax_low)\n"
+        "brax_library(brax_b ends/b DEPS brax_a brax_low)\n"
+        "brax_program(tool top/tool.cpp DEPS brax_a brax_b)\n");
+  EXPECT_EQ(ClimbingLinks(Src() / "CMakeLists.txt", order),
+            (std::vector<std::string>{"brax_b links brax_a (ends/a stands beside ends/b, not "
+                                      "below it)"}));
+}
+
 TEST_F(LayeringFixture, ReadsTheOrderFromTheLayersBlockOnly) {
   Write("arch.md",
         "# Architecture\n```\nsrc/elsewhere/ not this block\n```\n"
         "## Layers (bottom to top)\n\ntext\n```\nsrc/low/   the floor\n"
-        "src/high/  above it\n```\nsrc/after/ not this either\n");
-  EXPECT_EQ(ReadLayerOrder(dir_.path() / "arch.md"), (std::vector<std::string>{"low", "high"}));
+        "src/high/  above it\nsrc/ends/a/ one end\n```\nsrc/after/ not this either\n");
+  EXPECT_EQ(ReadLayerOrder(dir_.path() / "arch.md"),
+            (std::vector<std::string>{"low", "high", "ends/a"}));
 }
 
 }  // namespace

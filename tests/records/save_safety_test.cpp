@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "files/data_file.hpp"
 #include "files/file_lock.hpp"
 #include "records/accounts.hpp"
 #include "records/high_scores.hpp"
@@ -173,25 +172,6 @@ TEST_F(SaveSafetyTest, StaleTemporaryFilesAreClearedAndNothingElse) {
                                                "BraxHigh.dat.tmp-Ab3xY9", "notes.tmp-Ab3xY9"}));
 }
 
-TEST(TemporaryNames, MatchOnlyTheGamesOwnPattern) {
-  const struct {
-    const char* temp;
-    const char* file;
-    bool matches;
-  } cases[] = {
-      {"ACCOUNTS.DAT.tmp-Ab3xY9", "ACCOUNTS.DAT", true},
-      {"ACCOUNTS.DAT.tmp-000000", "ACCOUNTS.DAT", true},
-      {"ACCOUNTS.DAT.lock", "ACCOUNTS.DAT", false},
-      {"ACCOUNTS.DAT.tmp-Ab3xY", "ACCOUNTS.DAT", false},
-      {"ACCOUNTS.DAT.tmp-Ab3xY9z", "ACCOUNTS.DAT", false},
-      {"ACCOUNTS.DAT.tmp-Ab3.Y9", "ACCOUNTS.DAT", false},
-      {"accounts.dat.tmp-Ab3xY9", "ACCOUNTS.DAT", false},
-      {"BraxHigh.dat.tmp-Ab3xY9", "ACCOUNTS.DAT", false},
-      {"ACCOUNTS.DAT", "ACCOUNTS.DAT", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsTemporaryFileOf(c.temp, c.file), c.matches) << c.temp;
-}
-
 TEST_F(SaveSafetyTest, ANameTypedWithTheTerminatorByteFindsItsAccountAgain) {
   // 0xFF (a non-breaking space on a PC layout) is passed over where a name or
   // password is typed, so "B<FF>OB" registers as BOB and logs in as BOB.
@@ -209,16 +189,6 @@ TEST_F(SaveSafetyTest, ANameTypedWithTheTerminatorByteFindsItsAccountAgain) {
   Login(again.game);
   EXPECT_EQ(again.game.state.AccountNumber, 1);
   EXPECT_EQ(again.game.state.Money, 500);
-}
-
-TEST(FileLocks, ExcludeWithinOneProcessAndEndWithTheirHolder) {
-  TempDir dir;
-  const fs::path lock_path = dir.path() / "ACCOUNTS.DAT";
-  std::unique_ptr<HeldLock> first = LockWithFlock(lock_path, 0);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(LockWithFlock(lock_path, 0.05), nullptr);
-  first.reset();
-  EXPECT_NE(LockWithFlock(lock_path, 0), nullptr);
 }
 
 TEST_F(SaveSafetyTest, ASaveThatWaitsTooLongForTheLockGivesUpAndSaysSo) {

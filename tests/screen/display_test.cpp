@@ -1,3 +1,5 @@
+#include "screen/display.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
+#include "fake_platform.hpp"
 #include "screen/screen_ops.hpp"
 #include "support/guarded_fifo.hpp"
 #include "temp_dir.hpp"
@@ -328,6 +331,75 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    true}),
     [](const auto& info) { return info.param.name; });
+
+// The display alone: what needs presenting, and when.
+TEST(Display, OnlyChangesThePlayerCanSeeNeedPresenting) {
+  testing::FakePlatform platform;
+  Display display(platform);
+  display.ResetMode(*FindMode(7), 1, 0);
+  EXPECT_TRUE(display.dirty()) << "a new mode is a new picture";
+  display.PresentIfDirty();
+  display.PresentIfDirty();
+  EXPECT_EQ(platform.presents, 1);
+  display.RawLine(0, 0, 10, 0, 9);  // on the hidden page
+  display.FilledBox(0, 5, 3, 7, 9);
+  EXPECT_FALSE(display.dirty());
+  display.CopyPage(1, 0);
+  EXPECT_TRUE(display.dirty());
+  display.PresentIfDirty();
+  EXPECT_EQ(platform.presents, 2);
+  EXPECT_EQ(platform.shown[10], 9) << "the copied line is what is shown";
+  display.SetColour(3, Rgb{1, 2, 3});
+  EXPECT_TRUE(display.dirty());
+  display.Present();
+  display.SetPages(0, 1);
+  EXPECT_TRUE(display.dirty());
+}
+
+TEST(Display, APictureIsShownOnceItHasStayedChangedAWholeFrame) {
+  testing::FakePlatform platform;
+  Display display(platform);
+  display.ResetMode(*FindMode(12), 0, 0);
+  display.PresentIfDirtyFor(5.0, 0.25);  // first seen changed
+  display.PresentIfDirtyFor(5.125, 0.25);
+  EXPECT_EQ(platform.presents, 0);
+  display.PresentIfDirtyFor(5.25, 0.25);
+  EXPECT_EQ(platform.presents, 1);
+  // The next change waits its own frame, counted from when it is first seen.
+  display.RawLine(0, 0, 5, 5, 4);
+  display.PresentIfDirtyFor(9.0, 0.25);
+  EXPECT_EQ(platform.presents, 1);
+  display.PresentIfDirtyFor(9.25, 0.25);
+  EXPECT_EQ(platform.presents, 2);
+}
+
+TEST(Display, ASpriteIsBlittedAsItWasGrabbedAndNothingAroundIt) {
+  testing::FakePlatform platform;
+  Display display(platform);
+  display.ResetMode(*FindMode(12), 0, 0);
+  display.FilledBox(0, 0, 639, 479, 3);
+  display.RawLine(10, 10, 14, 12, 5);
+  display.SetPixel(12, 11, 7);
+  const std::vector<SpriteRun> runs{{0, 0, 4}, {1, 1, 3}, {2, 2, 4}};
+  Pen pen;
+  pen.PlaceAt(14, 12);
+  const Sprite sprite = display.GrabSprite(10, 10, runs, DrawStart{}, pen);
+  EXPECT_EQ(sprite.pen.PixelX(), 4);
+  EXPECT_EQ(sprite.pen.PixelY(), 2);
+  ASSERT_TRUE(display.SpriteFits(200, 100, sprite));
+  display.Blit(200, 100, sprite);
+  for (const SpriteRun& run : runs) {
+    for (int dx = -1; dx <= 5; ++dx) {
+      const bool in_run = dx >= run.left && dx <= run.right;
+      EXPECT_EQ(display.PixelAt(200 + dx, 100 + run.dy, 0),
+                in_run ? display.PixelAt(10 + dx, 10 + run.dy, 0) : 3)
+          << "row " << run.dy << " column " << dx;
+    }
+  }
+  EXPECT_FALSE(display.SpriteFits(636, 100, sprite)) << "hangs off the right edge";
+  display.ResetMode(*FindMode(8), 0, 0);
+  EXPECT_FALSE(display.SpriteFits(200, 100, sprite)) << "grabbed in another mode";
+}
 
 }  // namespace
 }  // namespace brax

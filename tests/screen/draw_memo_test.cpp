@@ -94,7 +94,7 @@ TEST_P(DrawMemoTest, DrawsAsTheStringWorkedOutAfresh) {
   seen.SetScreen(c.mode_before, 0, 0);
   seen.Draw(c.start_before);
   seen.Draw(c.text);
-  ASSERT_GT(seen.draw_memo().size(), 0u) << "the string was not kept";
+  ASSERT_GT(seen.cache().memo().size(), 0u) << "the string was not kept";
   if (c.mode_before == c.mode) {
     seen.ClearScreen();
   } else {
@@ -163,7 +163,7 @@ TEST(DrawMemo, KeepsABoundedNumberOfStrings) {
     screen.Draw("BM100,100");
     screen.Draw("R" + std::to_string(n % 300) + "D" + std::to_string(n / 300));
   }
-  EXPECT_EQ(screen.draw_memo().size(), DrawMemo::kLimit);
+  EXPECT_EQ(screen.cache().memo().size(), DrawMemo::kLimit);
   // Past the limit strings are still drawn.
   screen.ClearScreen();
   screen.Draw("BM10,10C3R5");

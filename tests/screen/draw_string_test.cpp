@@ -1,3 +1,5 @@
+#include "screen/draw_string.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
+#include "fake_platform.hpp"
 #include "platform/program_end.hpp"
+#include "screen/display.hpp"
 #include "screen/screen_ops.hpp"
 
 namespace brax {
@@ -573,6 +577,50 @@ TEST(DrawStringErrors, BadStringStopsAfterDrawingUpToTheFault) {
     EXPECT_EQ(a.scale, e.scale) << what;
     EXPECT_EQ(a.cos_t, e.cos_t) << what;
   }
+}
+
+// The interpreter alone, on a display.
+TEST(DrawInterpreter, DrawsOnTheActivePageAndLeavesTheShownOneAlone) {
+  testing::FakePlatform platform;
+  Display display(platform);
+  display.ResetMode(*FindMode(7), 2, 0);
+  display.Present();
+  DrawCache cache;
+  DrawInterpreter draw(display, cache);
+  draw.ResetPen();
+  EXPECT_EQ(draw.pen().PixelX(), 160);
+  EXPECT_EQ(draw.pen().PixelY(), 100);
+  draw.Draw("C9 R10");
+  for (int x = 160; x <= 170; ++x) EXPECT_EQ(display.PixelAt(x, 100, 2), 9) << x;
+  EXPECT_EQ(display.PixelAt(165, 100, 0), 0);
+  EXPECT_FALSE(display.dirty()) << "nothing the player sees changed";
+  EXPECT_EQ(draw.pen().PixelX(), 170);
+  // The same string from the same start elsewhere is replayed from the memo,
+  // moved along.
+  draw.pen().PlaceAt(0, 50);
+  draw.pen().colour = 15;
+  draw.Draw("C9 R10");
+  EXPECT_EQ(cache.memo().size(), 1u);
+  for (int x = 0; x <= 10; ++x) EXPECT_EQ(display.PixelAt(x, 50, 2), 9) << x;
+  EXPECT_EQ(display.PixelAt(11, 50, 2), 0);
+  EXPECT_EQ(draw.pen().PixelX(), 10);
+}
+
+TEST(DrawInterpreter, ResettingThePenCentresItAndKeepsOnlyItsColour) {
+  testing::FakePlatform platform;
+  Display display(platform);
+  display.ResetMode(*FindMode(8), 0, 0);
+  DrawCache cache;
+  DrawInterpreter draw(display, cache);
+  draw.Draw("S8 TA45 C4 BM3,7 B");
+  draw.ResetPen();
+  const Pen& pen = draw.pen();
+  EXPECT_EQ(pen.colour, 4);
+  EXPECT_EQ(pen.scale, 0);
+  EXPECT_FALSE(pen.has_angle);
+  EXPECT_FALSE(pen.blind);
+  EXPECT_EQ(pen.x, (320 << 8) | 128);
+  EXPECT_EQ(pen.y, (100 << 8) | 128);
 }
 
 }  // namespace

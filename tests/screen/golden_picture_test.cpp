@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "backends/headless/headless_platform.hpp"
-#include "backends/headless/png_writer.hpp"
+#include "output/frame_colours.hpp"
+#include "output/png_writer.hpp"
 #include "png_reader.hpp"
 #include "screen/screen_ops.hpp"
 #include "screen/vector_font.hpp"
@@ -130,18 +131,22 @@ std::string Colour(const std::uint8_t* rgb) {
   return out.str();
 }
 
-class GoldenPictureTest : public ::testing::TestWithParam<GoldenCase> {};
+class GoldenPictureTest : public ::testing::TestWithParam<GoldenCase> {
+ protected:
+  void CompareWithReference(bool cached);
+};
 
-TEST_P(GoldenPictureTest, MatchesTheCommittedReference) {
+void GoldenPictureTest::CompareWithReference(bool cached) {
   const std::string name = GetParam().name;
   HeadlessPlatform platform;
   ScreenOps screen(platform);
+  screen.cache().SetEnabled(cached);
   GetParam().draw(screen);
   const FrameView frame = screen.Visible();
   const std::filesystem::path reference = ReferencePath(name);
 
   const char* update = std::getenv("BRAX_UPDATE_GOLDEN");
-  if (update && std::string_view(update) == "1") {
+  if (cached && update && std::string_view(update) == "1") {
     std::filesystem::create_directories(reference.parent_path());
     ASSERT_TRUE(WritePng(reference, frame)) << "cannot write " << reference;
     GTEST_SKIP() << "rewrote " << reference;
@@ -163,13 +168,25 @@ TEST_P(GoldenPictureTest, MatchesTheCommittedReference) {
       const std::uint8_t* want = expected->At(x, y);
       if (drawn[0] == want[0] && drawn[1] == want[1] && drawn[2] == want[2]) continue;
       const std::filesystem::path actual =
-          std::filesystem::path(::testing::TempDir()) / ("actual-" + name + ".png");
+          std::filesystem::path(::testing::TempDir()) /
+          ("actual-" + name + (cached ? "" : "-uncached") + ".png");
       WritePng(actual, frame);
-      FAIL() << name << ": first difference at pixel (" << x << ", " << y << "), text row "
-             << y / cell_height + 1 << " column " << x / 8 + 1 << ": drawn attribute " << attribute
-             << " " << Colour(drawn) << ", reference attribute " << AttributeOf(palette, want)
-             << " " << Colour(want) << ". Picture drawn now: " << actual;
+      FAIL() << name << (cached ? "" : " with the caches off") << ": first difference at pixel ("
+             << x << ", " << y << "), text row " << y / cell_height + 1 << " column " << x / 8 + 1
+             << ": drawn attribute " << attribute << " " << Colour(drawn)
+             << ", reference attribute " << AttributeOf(palette, want) << " " << Colour(want)
+             << ". Picture drawn now: " << actual;
     }
+  }
+}
+
+// Drawn with the screen's caches on and again with them off: both must give
+// the reference, pixel for pixel.
+TEST_P(GoldenPictureTest, MatchesTheCommittedReference) {
+  for (const bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "caches on" : "caches off");
+    CompareWithReference(cached);
+    if (HasFatalFailure() || IsSkipped()) return;
   }
 }
 

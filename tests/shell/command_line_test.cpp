@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(ParseCommandLine({"--fullscreen"}).line.fullscreen, true);
   EXPECT_TRUE(ParseCommandLine({"-h"}).line.help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).line.version);
+  EXPECT_EQ(ParseCommandLine({"--scale=sharp"}).line.scaling, Scaling::Sharp);
   EXPECT_EQ(ParseCommandLine({"--record", "./--help"}).line.record,
             std::filesystem::path("./--help"));
 }
@@ -48,6 +49,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithAHint) {
       {{"--window=800"}, "--window= needs a size such as 1280x960"},
       {{"--window=0x600"}, "--window= needs a size such as 1280x960"},
       {{"--portable=yes"}, "--portable takes no value"},
+      {{"--help=x"}, "--help takes no value"},
+      // As far from --data as from --saves: the first option listed is named.
+      {{"--sa"}, "unknown option --sa (did you mean --data?); brax --help lists the options"},
+      // --window takes a size only when attached; the next word is no size.
+      {{"--window", "800x600"},
+       "brax takes no file or word 800x600; brax --help lists the options"},
       // A value left out: the next option is no file name.
       {{"--record", "--help"}, "--record needs a file"},
       {{"--record=--help"}, "--record needs a file"},

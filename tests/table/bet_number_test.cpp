@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "case_name.hpp"
 #include "table/betting_table.hpp"
 
 namespace brax {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"007", 7},
                       // The typed amount is rounded to single precision.
                       NumberCase{"0.1", 0.1f}, NumberCase{"16777217", 16777216.0f},
-                      NumberCase{"16777219", 16777220.0f}, NumberCase{"1e-60", 0}));
+                      NumberCase{"16777219", 16777220.0f}, NumberCase{"1e-60", 0}),
+    [](const auto& info) { return testing::CaseName("typed", info.param.line); });
 
 TEST(ReadBetNumber, AmountsBeyondSinglePrecisionBecomeInfinite) {
   EXPECT_EQ(ReadBetNumber("1e39"), std::numeric_limits<float>::infinity());
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimumCase{500, 25}, MinimumCase{1000, 50}, MinimumCase{67108878, 3355443},
                       MinimumCase{67108879, 3355444}, MinimumCase{67108880, 3355444},
                       MinimumCase{67108899, 3355445}, MinimumCase{100000000, 5000000},
-                      MinimumCase{134217759, 6710888}, MinimumCase{2147483647, 107374183}));
+                      MinimumCase{134217759, 6710888}, MinimumCase{2147483647, 107374183}),
+    [](const auto& info) { return testing::CaseName(info.param.money, "dollars"); });
 
 }  // namespace
 }  // namespace brax

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.hpp"
 #include "table/table_test_support.hpp"
 
 namespace brax {
@@ -94,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{500, "-1000", kNegative}, RefusalCase{500, "24.99", kMinimum},
                       RefusalCase{500, "&H18", kMinimum},
                       // 16777219 typed reads as 16777220 in single precision.
-                      RefusalCase{16777219, "16777219", kTooMuch}));
+                      RefusalCase{16777219, "16777219", kTooMuch}),
+    [](const auto& info) {
+      return testing::CaseName("typed", info.param.typed, "of", info.param.money);
+    });
 
 struct AcceptCase {
   std::int32_t money;
@@ -135,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{19, "0.5", 0.5f, false}, AcceptCase{19, "19", 19, true},
                       AcceptCase{210, "10.5", 10.5f, false},
                       // Typed as 16777217, held as 16777216: taken, but not all the money.
-                      AcceptCase{16777217, "16777217", 16777216.0f, false}));
+                      AcceptCase{16777217, "16777217", 16777216.0f, false}),
+    [](const auto& info) {
+      return testing::CaseName("typed", info.param.typed, "of", info.param.money);
+    });
 
 TEST(TakeBet, ThrowsAwayKeysPressedBeforeThePrompt) {
   TableFixture f;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.hpp"
 #include "table/table_test_support.hpp"
 
 namespace brax {
@@ -127,16 +128,16 @@ TEST_P(RankMarkTest, StandsInTheCornersWithinItsExtent) {
 
 constexpr Box kUp{4, 8, -66, -60}, kDown{93, 97, -10, -4};
 
-INSTANTIATE_TEST_SUITE_P(Ranks, RankMarkTest,
-                         ::testing::Values(RankCase{1, kUp, kDown}, RankCase{2, kUp, kDown},
-                                           RankCase{3, kUp, kDown}, RankCase{4, kUp, kDown},
-                                           RankCase{5, kUp, kDown}, RankCase{6, kUp, kDown},
-                                           RankCase{7, kUp, kDown}, RankCase{8, kUp, kDown},
-                                           RankCase{9, kUp, kDown},
-                                           RankCase{10, Box{4, 13, -66, -60}, Box{88, 97, -10, -4}},
-                                           RankCase{11, Box{4, 9, -66, -60}, Box{92, 97, -10, -4}},
-                                           RankCase{12, Box{4, 8, -66, -59}, Box{93, 97, -11, -4}},
-                                           RankCase{13, kUp, kDown}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranks, RankMarkTest,
+    ::testing::Values(RankCase{1, kUp, kDown}, RankCase{2, kUp, kDown}, RankCase{3, kUp, kDown},
+                      RankCase{4, kUp, kDown}, RankCase{5, kUp, kDown}, RankCase{6, kUp, kDown},
+                      RankCase{7, kUp, kDown}, RankCase{8, kUp, kDown}, RankCase{9, kUp, kDown},
+                      RankCase{10, Box{4, 13, -66, -60}, Box{88, 97, -10, -4}},
+                      RankCase{11, Box{4, 9, -66, -60}, Box{92, 97, -10, -4}},
+                      RankCase{12, Box{4, 8, -66, -59}, Box{93, 97, -11, -4}},
+                      RankCase{13, kUp, kDown}),
+    [](const auto& info) { return testing::CaseName("rank", info.param.rank); });
 
 TEST(DrawCard, EachEarlierCardStaysInViewAsAStripWithItsCornerMarks) {
   TableFixture first, hand;
@@ -195,10 +196,10 @@ void Scatter(ScreenOps& screen, int x, int y, unsigned seed, std::vector<int> co
   }
 }
 
-// The table draws each card once and then puts that picture down again, so
-// the picture must be the card's alone: every card, dealt again onto a table
+// The table draws each card once and then blits that sprite again, so
+// the sprite must be the card's alone: every card, dealt again onto a table
 // unlike the one it was first drawn on, comes out as drawn afresh there.
-TEST(DrawCard, EveryCardPutDownAgainIsAsDrawnAfreshOnAnyTable) {
+TEST(DrawCard, EveryCardBlittedAgainIsAsDrawnAfreshOnAnyTable) {
   std::vector<int> all(16);
   for (int c = 0; c < 16; ++c) all[static_cast<std::size_t>(c)] = c;
   // Black and red under the marks, the colours their fills stop at.
@@ -231,8 +232,8 @@ TEST(DrawCard, EveryCardPutDownAgainIsAsDrawnAfreshOnAnyTable) {
       }
       DrawCard(dealt.game, kLaterX, kLaterY, rank, suit, face_up);
       DrawCard(fresh.game, kLaterX, kLaterY, rank, suit, face_up);
-      // Kept once, and put down the second time.
-      ASSERT_EQ(dealt.game.card_pictures[static_cast<std::size_t>(kind)].size(), 1u);
+      // Cached once, and blitted the second time.
+      ASSERT_EQ(again.cache().Sprites(static_cast<std::size_t>(kind)).size(), 1u);
       ASSERT_EQ(Page(again), Page(fresh.game.screen))
           << rank << " of " << suit << " up " << face_up << ", table " << t;
       const Pen &p = again.pen(), &q = fresh.game.screen.pen();
@@ -250,12 +251,31 @@ TEST(DrawCard, ACardPartlyOffThePageIsDrawnAfreshEachTime) {
   once.game.screen.ChangeMode(8);
   for (int n = 0; n < 2; ++n) DrawCard(twice.game, 560, 60, 7, 3, -1);
   DrawCard(once.game, 560, 60, 7, 3, -1);
-  EXPECT_TRUE(twice.game.card_pictures[2 * 13 + 7].empty());
+  EXPECT_TRUE(twice.game.screen.cache().Sprites(2 * 13 + 7).empty());
   EXPECT_EQ(Page(twice.game.screen), Page(once.game.screen));
 }
 
+// With the cache off every card is drawn afresh, and the table comes out as
+// with the sprites blitted.
+TEST(DrawCard, WithTheCacheOffNothingIsKeptAndTheTableIsTheSame) {
+  TableFixture cached, uncached;
+  uncached.game.screen.cache().SetEnabled(false);
+  for (TableFixture* f : {&cached, &uncached}) {
+    f->game.screen.ChangeMode(8);
+    for (int n = 0; n < 3; ++n) {
+      DrawCard(f->game, static_cast<std::int16_t>(kX + 40 * n), kY, 12, 4, -1);
+      DrawCard(f->game, static_cast<std::int16_t>(kX + 40 * n), kY + 90, 1, 1, kFalse);
+    }
+  }
+  ASSERT_FALSE(cached.game.screen.cache().Sprites(3 * 13 + 12).empty());
+  EXPECT_TRUE(uncached.game.screen.cache().Sprites(3 * 13 + 12).empty());
+  EXPECT_TRUE(uncached.game.screen.cache().Sprites(0).empty());
+  EXPECT_EQ(uncached.game.screen.cache().memo().size(), 0u);
+  EXPECT_EQ(Page(cached.game.screen), Page(uncached.game.screen));
+}
+
 // The back sets no colour of its own, so the pen keeps the one it came with,
-// whether the back is drawn or put down.
+// whether the back is drawn or blitted.
 TEST(DrawCard, TheBackLeavesThePensColourAsItWas) {
   TableFixture f;
   ScreenOps& screen = f.game.screen;

@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Keys("100\r") + Special(scan::Up) + Special(scan::Del) + Keys("x"),
                  600,
                  3,
-                 true}));
+                 true}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PlayHand, ShowsThePromptAndTheScoreInThePanel) {
   TableFixture f;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_name.hpp"
 #include "table/table_test_support.hpp"
 
 namespace brax {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HandCase{{1, 1, 1, 1, 8}, 12},  // 11 would make 23
                       HandCase{{5, 5, 1}, 21},        // ace last still counts 11
                       HandCase{{5, 6, 1}, 12},        // 22 would bust
-                      HandCase{{2, 2, 2, 2, 3, 3, 7}, 21}));
+                      HandCase{{2, 2, 2, 2, 3, 3, 7}, 21}),
+    [](const auto& info) { return testing::CaseName("ranks", info.param.ranks); });
 
 TEST(UpdatePlayerTotal, ShowsTheScoreInThePanel) {
   testing::TableFixture f;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "case_name.hpp"
 #include "table/settlement.hpp"
 #include "table/table_screen.hpp"
 #include "table/table_test_support.hpp"
@@ -35,16 +36,15 @@ TEST_P(PrintMoneyTest, PrintsWithTheDollarPictureForItsSize) {
   EXPECT_EQ(f.game.screen.cursor_column(), 10 + static_cast<int>(shown.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, PrintMoneyTest,
-                         ::testing::Values(PrintCase{0, "$  0"}, PrintCase{5, "$  5"},
-                                           PrintCase{500, "$500"}, PrintCase{999, "$999"},
-                                           PrintCase{1000, "$  1,000"}, PrintCase{1500, "$  1,500"},
-                                           PrintCase{25000, "$ 25,000"},
-                                           PrintCase{999999, "$999,999"},
-                                           PrintCase{1000000, "$  1,000,000"},
-                                           PrintCase{999999999, "$999,999,999"},
-                                           PrintCase{1000000000, "$%1,000,000,000"},
-                                           PrintCase{kMax, "$%2,147,483,647"}));
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, PrintMoneyTest,
+    ::testing::Values(PrintCase{0, "$  0"}, PrintCase{5, "$  5"}, PrintCase{500, "$500"},
+                      PrintCase{999, "$999"}, PrintCase{1000, "$  1,000"},
+                      PrintCase{1500, "$  1,500"}, PrintCase{25000, "$ 25,000"},
+                      PrintCase{999999, "$999,999"}, PrintCase{1000000, "$  1,000,000"},
+                      PrintCase{999999999, "$999,999,999"},
+                      PrintCase{1000000000, "$%1,000,000,000"}, PrintCase{kMax, "$%2,147,483,647"}),
+    [](const auto& info) { return testing::CaseName(info.param.amount, "dollars"); });
 
 struct RoundCase {
   double amount;
@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{2147483646.5, 2147483646}, RoundCase{2147483646.6, kMax},
                       RoundCase{2147483647.0, kMax}, RoundCase{2147483647.5, kMax},
                       RoundCase{8e9, kMax}, RoundCase{1e300, kMax}, RoundCase{-2147483648.0, kMin},
-                      RoundCase{-2147483648.6, kMin}, RoundCase{-5e9, kMin}));
+                      RoundCase{-2147483648.6, kMin}, RoundCase{-5e9, kMin}),
+    [](const auto& info) { return testing::CaseName(info.param.amount, "dollars"); });
 
 // A settled hand whose taunt is dismissed at once.
 struct SettleCase {
@@ -119,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{2000000000, 2000000000.0f, 21, 6, kMax},
         SettleCase{2000000000, 2000000000.0f, 21, 2, kMax},
         SettleCase{1073741823, 1073741824.0f, 21, 3, kMax},
-        SettleCase{2147483000, 1000.0f, 21, 5, kMax}));
+        SettleCase{2147483000, 1000.0f, 21, 5, kMax}),
+    [](const auto& info) {
+      const SettleCase& c = info.param;
+      return testing::CaseName("money", c.money, "bet", c.bet, "total", c.player_total, "cards",
+                               c.player_cards);
+    });
 
 TEST(Payout21, TakesTheWholeStakeInDoublePrecision) {
   // 16777215 * 1.5 = 25165822.5 is not a single-precision number.
@@ -155,7 +161,8 @@ TEST_P(DrawTableTest, ShowsMoneyAndTheBetRoundedToWholeDollars) {
 INSTANTIATE_TEST_SUITE_P(Bets, DrawTableTest,
                          ::testing::Values(TableBetCase{10.5f, "$ 10"}, TableBetCase{11.5f, "$ 12"},
                                            TableBetCase{999.5f, "$  1,000"},
-                                           TableBetCase{25.4f, "$ 25"}));
+                                           TableBetCase{25.4f, "$ 25"}),
+                         [](const auto& info) { return testing::CaseName("bet", info.param.bet); });
 
 TEST(DrawTable, DrawsTheFrameAndDividersInYellow) {
   testing::TableFixture f;

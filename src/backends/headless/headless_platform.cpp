@@ -45,14 +45,26 @@ std::vector<ScriptStep> TypeSteps(std::string_view text) {
 HeadlessPlatform::HeadlessPlatform(Options options) : options_(options) {}
 
 void HeadlessPlatform::AddSteps(std::vector<ScriptStep> steps) {
-  for (auto& s : steps) {
-    if (s.kind == ScriptStep::Kind::Seed) {
-      seeds_.push_back(s.seed);
-    } else {
-      steps_.push_back(std::move(s));
-    }
+  added_.Add(std::move(steps));
+  next_known_ = false;
+  if (NextStep() != nullptr) ran_out_at_ = -1;
+}
+
+void HeadlessPlatform::FindNextStep() {
+  next_ = source_ != nullptr ? source_->Front() : nullptr;
+  next_from_source_ = next_ != nullptr;
+  if (next_ == nullptr) next_ = added_.Front();
+  next_known_ = true;
+}
+
+void HeadlessPlatform::PopStep() {
+  if (NextStep() == nullptr) return;
+  if (next_from_source_) {
+    source_->Pop();
+  } else {
+    added_.Pop();
   }
-  ran_out_at_ = steps_.empty() ? ran_out_at_ : -1;
+  next_known_ = false;
 }
 
 void HeadlessPlatform::Present(const FrameView&) {}
@@ -75,65 +87,77 @@ LocalDateTime HeadlessPlatform::LocalNow() {
 void HeadlessPlatform::WriteConsole(std::string_view text, int) { console_ += text; }
 
 void HeadlessPlatform::TakeShots(const FrameView& frame) {
-  while (!steps_.empty()) {
-    const ScriptStep& next = steps_.front();
-    if (next.kind == ScriptStep::Kind::Delay) {
-      not_before_ = std::max(not_before_, now_) + next.seconds;
-      steps_.pop_front();
+  while (const ScriptStep* next = NextStep()) {
+    if (next->kind == ScriptStep::Kind::Delay) {
+      not_before_ = std::max(not_before_, now_) + next->seconds;
+      PopStep();
       continue;
     }
-    if (next.kind != ScriptStep::Kind::Shot || now_ < not_before_) return;
-    if (on_shot) on_shot(next.text, frame);
-    steps_.pop_front();
+    if (next->kind != ScriptStep::Kind::Shot || now_ < not_before_) return;
+    if (on_shot) on_shot(next->text, frame);
+    PopStep();
   }
 }
 
 void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) {
   if (now_ >= options_.max_seconds) throw ProgramEnd{EndReason::Timeout, ""};
   if (request.key_buffer_empty) TakeShots(request.frame);
+  if (TakeDueShot(request)) return;
+  CloseWhenDue(request);
+  if (OfferKey(request, keys)) return;
+  MoveClock(request);
+}
 
-  if (!steps_.empty()) {
-    const ScriptStep& next = steps_.front();
-    // A picture due later while the game waits for a key alone: the player
-    // sits idle until then, and the picture is taken in that wait.
-    if (next.kind == ScriptStep::Kind::Shot && request.key_buffer_empty &&
-        std::isinf(request.deadline)) {
-      if (not_before_ > options_.max_seconds) {
-        now_ = options_.max_seconds;
-        throw ProgramEnd{EndReason::Timeout, ""};
-      }
-      now_ = std::max(now_, not_before_);
-      TakeShots(request.frame);
-      if (steps_.empty()) ran_out_at_ = now_;
-      return;
-    }
+// A picture due later while the game waits for a key alone: the player sits
+// idle until then, and the picture is taken in that wait.
+bool HeadlessPlatform::TakeDueShot(const WaitRequest& request) {
+  const ScriptStep* next = NextStep();
+  if (next == nullptr || next->kind != ScriptStep::Kind::Shot || !request.key_buffer_empty ||
+      !std::isinf(request.deadline))
+    return false;
+  if (not_before_ > options_.max_seconds) {
+    now_ = options_.max_seconds;
+    throw ProgramEnd{EndReason::Timeout, ""};
   }
+  now_ = std::max(now_, not_before_);
+  TakeShots(request.frame);
+  if (NextStep() == nullptr) ran_out_at_ = now_;
+  return true;
+}
 
-  // A window is closed whatever the game is doing, so the buffer may hold keys.
-  if (!steps_.empty() && steps_.front().kind == ScriptStep::Kind::Close &&
-      not_before_ <= request.deadline) {
-    now_ = std::max(now_, not_before_);
-    if (now_ >= options_.max_seconds) throw ProgramEnd{EndReason::Timeout, ""};
-    steps_.pop_front();
-    throw ProgramEnd{EndReason::WindowClosed, ""};
+// A window is closed whatever the game is doing, so the buffer may hold keys.
+void HeadlessPlatform::CloseWhenDue(const WaitRequest& request) {
+  const ScriptStep* next = NextStep();
+  if (next == nullptr || next->kind != ScriptStep::Kind::Close ||
+      !(not_before_ <= request.deadline))
+    return;
+  now_ = std::max(now_, not_before_);
+  if (now_ >= options_.max_seconds) throw ProgramEnd{EndReason::Timeout, ""};
+  PopStep();
+  throw ProgramEnd{EndReason::WindowClosed, ""};
+}
+
+bool HeadlessPlatform::OfferKey(const WaitRequest& request, std::vector<Key>& keys) {
+  const ScriptStep* next = NextStep();
+  if (next == nullptr) return false;
+  const bool is_key =
+      next->kind == ScriptStep::Kind::Press || next->kind == ScriptStep::Kind::Ahead;
+  if (!is_key || !request.key_buffer_empty || !(not_before_ <= request.deadline)) return false;
+  now_ = std::max(now_, not_before_);
+  if (now_ >= options_.max_seconds) throw ProgramEnd{EndReason::Timeout, ""};
+  if (next->kind == ScriptStep::Kind::Press) {
+    keys.push_back(next->key);
+  } else {
+    for (char c : next->text) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
   }
+  PopStep();
+  if (NextStep() == nullptr) ran_out_at_ = now_;
+  return true;
+}
 
-  if (!steps_.empty()) {
-    const ScriptStep& next = steps_.front();
-    const bool is_key =
-        next.kind == ScriptStep::Kind::Press || next.kind == ScriptStep::Kind::Ahead;
-    if (is_key && request.key_buffer_empty && not_before_ <= request.deadline) {
-      now_ = std::max(now_, not_before_);
-      if (now_ >= options_.max_seconds) throw ProgramEnd{EndReason::Timeout, ""};
-      if (next.kind == ScriptStep::Kind::Press) {
-        keys.push_back(next.key);
-      } else {
-        for (char c : next.text) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
-      }
-      steps_.pop_front();
-      if (steps_.empty()) ran_out_at_ = now_;
-      return;
-    }
+void HeadlessPlatform::MoveClock(const WaitRequest& request) {
+  const bool script_left = NextStep() != nullptr;
+  if (script_left) {
     // Nothing can arrive for a wait on a key alone.
     if (std::isinf(request.deadline)) throw ProgramEnd{EndReason::Stalled, ""};
   } else {
@@ -144,7 +168,7 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
   }
 
   double until = request.deadline;
-  if (steps_.empty()) until = std::min(until, ran_out_at_ + options_.idle_seconds);
+  if (!script_left) until = std::min(until, ran_out_at_ + options_.idle_seconds);
   if (until > options_.max_seconds) {
     now_ = options_.max_seconds;
     throw ProgramEnd{EndReason::Timeout, ""};
@@ -153,10 +177,10 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
 }
 
 std::optional<double> HeadlessPlatform::TakePinnedSeed() {
-  if (seeds_.empty()) return std::nullopt;
-  const double seed = seeds_.front();
-  seeds_.pop_front();
-  return seed;
+  if (source_ != nullptr) {
+    if (const std::optional<double> seed = source_->TakeSeed()) return seed;
+  }
+  return added_.TakeSeed();
 }
 
 void HeadlessPlatform::SaveStepReached(SaveStep step) {

@@ -1,26 +1,16 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/step_source.hpp"
 #include "files/file_lock.hpp"
 #include "platform/platform.hpp"
 
 namespace brax {
-
-// One step of a key script, as brax-script reads them and tests feed them.
-struct ScriptStep {
-  enum class Kind { Press, Ahead, Delay, Shot, Seed, Close };
-  Kind kind = Kind::Press;
-  Key key;             // Press: one key, offered when the game waits with an empty buffer
-  std::string text;    // Ahead: characters put into the buffer at once; Shot: the name
-  double seconds = 0;  // Delay: the next key only after this much more virtual time
-  double seed = 0;     // Seed: the seed of the Randomize whose turn it is
-};
 
 namespace step {
 struct Press {
@@ -72,8 +62,15 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform() : HeadlessPlatform(Options{}) {}
   explicit HeadlessPlatform(Options options);
 
+  // Steps held in memory, after whatever the source below still holds.
   void AddSteps(std::vector<ScriptStep> steps);
   void Type(std::string_view text) { AddSteps(TypeSteps(text)); }
+  // The runner's script, read as the game takes it; the source outlives the
+  // platform.
+  void StreamSteps(StepSource& source) {
+    source_ = &source;
+    next_known_ = false;
+  }
   void Press(Key key) { AddSteps({step::Press{key}}); }
 
   // Called for each Shot step with the picture; the runner writes the file.
@@ -83,7 +80,7 @@ class HeadlessPlatform : public Platform {
   const std::string& console() const { return console_; }
   int beeps() const { return beeps_; }
   double elapsed() const { return now_; }
-  bool script_done() const { return steps_.empty(); }
+  bool script_done() { return NextStep() == nullptr; }
 
   void Present(const FrameView& frame) override;
   void PollKeys(std::vector<Key>& keys) override;
@@ -106,10 +103,24 @@ class HeadlessPlatform : public Platform {
 
  private:
   void TakeShots(const FrameView& frame);
+  // The parts of a wait, in turn.
+  bool TakeDueShot(const WaitRequest& request);
+  void CloseWhenDue(const WaitRequest& request);
+  bool OfferKey(const WaitRequest& request, std::vector<Key>& keys);
+  void MoveClock(const WaitRequest& request);
+  // Waits ask for the next step many times over; it is looked up once.
+  const ScriptStep* NextStep() {
+    if (!next_known_) FindNextStep();
+    return next_;
+  }
+  void FindNextStep();
+  void PopStep();
 
   Options options_;
-  std::deque<ScriptStep> steps_;
-  std::deque<double> seeds_;  // the script's seed lines, apart from its timeline
+  StepSource* source_ = nullptr;  // the runner's script, first
+  MemorySteps added_;
+  const ScriptStep* next_ = nullptr;  // what NextStep gives while next_known_
+  bool next_known_ = false, next_from_source_ = false;
   double now_ = 0;
   double not_before_ = 0;   // the earliest time the next key may arrive
   double ran_out_at_ = -1;  // when the script's last step took effect

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace brax {
@@ -78,67 +79,133 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
+// A number filling the whole of `text`.
+bool ReadNumber(std::string_view text, double& value) {
+  const std::string number_text(text);
+  char* after = nullptr;
+  value = std::strtod(number_text.c_str(), &after);
+  return !number_text.empty() && after != number_text.c_str() && *after == '\0';
+}
+
+using Steps = std::vector<ScriptStep>;
+
+void Append(Steps& steps, std::vector<ScriptStep> more) {
+  steps.insert(steps.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
+}
+
+std::string TypeLine(std::string_view rest, Steps& steps) {
+  Append(steps, TypeSteps(rest));
+  return {};
+}
+
+std::string LineLine(std::string_view rest, Steps& steps) {
+  Append(steps, TypeSteps(rest));
+  steps.push_back(step::Press{Key::Char(13)});
+  return {};
+}
+
+std::string KeyLine(std::string_view rest, Steps& steps) {
+  const auto words = Words(rest);
+  if (words.empty()) return "key needs a key name";
+  for (std::string_view word : words) {
+    Key key;
+    if (!ParseKeyName(word, key)) return "unknown key name '" + std::string(word) + "'";
+    steps.push_back(step::Press{key});
+  }
+  return {};
+}
+
+std::string AheadLine(std::string_view rest, Steps& steps) {
+  steps.push_back(step::Ahead{std::string(rest)});
+  return {};
+}
+
+std::string WaitLine(std::string_view rest, Steps& steps) {
+  double seconds = 0;
+  if (!ReadNumber(rest, seconds) || !(seconds >= 0)) return "wait needs a number of seconds";
+  steps.push_back(step::Delay{seconds});
+  return {};
+}
+
+std::string SeedLine(std::string_view rest, Steps& steps) {
+  double seed = 0;
+  if (!ReadNumber(rest, seed) || !std::isfinite(seed)) return "seed needs a number";
+  steps.push_back(step::Seed{seed});
+  return {};
+}
+
+std::string CloseLine(std::string_view rest, Steps& steps) {
+  if (!rest.empty()) return "close takes nothing after it";
+  steps.push_back(step::Close{});
+  return {};
+}
+
+std::string ShotLine(std::string_view rest, Steps& steps) {
+  // Pictures are written into the shots folder only: a plain name, no path.
+  if (rest.empty() || rest.find_first_of("/\\") != std::string_view::npos || rest == "." ||
+      rest == "..")
+    return "shot needs a plain file name";
+  steps.push_back(step::Shot{std::string(rest)});
+  return {};
+}
+
+struct LineKind {
+  std::string_view word;
+  std::string (*read)(std::string_view rest, Steps& steps);
+};
+
+constexpr std::array<LineKind, 8> kLineKinds{{
+    {"type", TypeLine},
+    {"line", LineLine},
+    {"key", KeyLine},
+    {"ahead", AheadLine},
+    {"wait", WaitLine},
+    {"seed", SeedLine},
+    {"close", CloseLine},
+    {"shot", ShotLine},
+}};
+
+struct Command {
+  bool skipped = false;  // a blank line or a comment
+  std::string_view word, rest;
+};
+
+// The command word ends at the first blank; the rest is everything after it.
+Command SplitLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
+    return {true, {}, {}};
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return {false, line, {}};
+  return {false, line.substr(0, blank), line.substr(blank + 1)};
+}
+
 }  // namespace
+
+std::string ParseScriptLine(std::string_view line, std::vector<ScriptStep>& steps) {
+  const Command command = SplitLine(line);
+  if (command.skipped) return {};
+  for (const LineKind& kind : kLineKinds) {
+    if (kind.word == command.word) return kind.read(command.rest, steps);
+  }
+  return "unknown command '" + std::string(command.word) + "'";
+}
+
+bool IsSeedLine(std::string_view line) {
+  const Command command = SplitLine(line);
+  return !command.skipped && command.word == "seed";
+}
 
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript script;
-  int number = 0;
-  while (!text.empty()) {
+  for (int number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
-    const std::size_t blank = line.find(' ');
-    const std::string_view command = line.substr(0, blank);
-    const std::string_view rest =
-        blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
-    auto fail = [&](std::string_view why) {
-      script.error = "line " + std::to_string(number) + ": " + std::string(why);
+    if (std::string why = ParseScriptLine(line, script.steps); !why.empty()) {
+      script.error = "line " + std::to_string(number) + ": " + why;
       return script;
-    };
-    if (command == "type") {
-      for (auto& s : TypeSteps(rest)) script.steps.push_back(std::move(s));
-    } else if (command == "line") {
-      for (auto& s : TypeSteps(rest)) script.steps.push_back(std::move(s));
-      script.steps.push_back(step::Press{Key::Char(13)});
-    } else if (command == "key") {
-      const auto words = Words(rest);
-      if (words.empty()) return fail("key needs a key name");
-      for (std::string_view word : words) {
-        Key key;
-        if (!ParseKeyName(word, key)) return fail("unknown key name '" + std::string(word) + "'");
-        script.steps.push_back(step::Press{key});
-      }
-    } else if (command == "ahead") {
-      script.steps.push_back(step::Ahead{std::string(rest)});
-    } else if (command == "wait") {
-      char* after = nullptr;
-      const std::string number_text(rest);
-      const double seconds = std::strtod(number_text.c_str(), &after);
-      if (number_text.empty() || after == number_text.c_str() || *after != '\0' || !(seconds >= 0))
-        return fail("wait needs a number of seconds");
-      script.steps.push_back(step::Delay{seconds});
-    } else if (command == "seed") {
-      char* after = nullptr;
-      const std::string number_text(rest);
-      const double seed = std::strtod(number_text.c_str(), &after);
-      if (number_text.empty() || after == number_text.c_str() || *after != '\0' ||
-          !std::isfinite(seed))
-        return fail("seed needs a number");
-      script.steps.push_back(step::Seed{seed});
-    } else if (command == "close") {
-      if (!rest.empty()) return fail("close takes nothing after it");
-      script.steps.push_back(step::Close{});
-    } else if (command == "shot") {
-      // Pictures are written into the shots folder only: a plain name, no path.
-      if (rest.empty() || rest.find_first_of("/\\") != std::string_view::npos || rest == "." ||
-          rest == "..")
-        return fail("shot needs a plain file name");
-      script.steps.push_back(step::Shot{std::string(rest)});
-    } else {
-      return fail("unknown command '" + std::string(command) + "'");
     }
   }
   return script;

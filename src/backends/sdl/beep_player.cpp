@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "backends/sdl/beep_tone.hpp"
 #include "backends/sdl/quiet_stderr.hpp"
+#include "output/beep_tone.hpp"
 
 namespace brax::sdl {
 namespace {

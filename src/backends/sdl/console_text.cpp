@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "backends/sdl/cp437.hpp"
+#include "output/cp437.hpp"
 
 namespace brax::sdl {
 namespace {

@@ -14,7 +14,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "backends/headless/png_writer.hpp"
+#include "output/frame_colours.hpp"
+#include "output/png_writer.hpp"
 
 namespace brax::sdl {
 namespace fs = std::filesystem;

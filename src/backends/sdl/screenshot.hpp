@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/sdl/scaling.hpp"
 #include "files/open_file.hpp"
+#include "output/scaling.hpp"
 #include "platform/platform.hpp"
 #include "shell/places.hpp"
 

@@ -15,14 +15,14 @@
 
 #include "backends/sdl/beep_player.hpp"
 #include "backends/sdl/console_text.hpp"
-#include "backends/sdl/cp437.hpp"
 #include "backends/sdl/first_frame_stamp.hpp"
-#include "backends/sdl/frame_colours.hpp"
 #include "backends/sdl/key_map.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "backends/sdl/video_output.hpp"
 #include "files/file_lock.hpp"
 #include "mkdata/icon.hpp"
+#include "output/cp437.hpp"
+#include "output/frame_colours.hpp"
 #include "platform/program_end.hpp"
 
 namespace brax {
@@ -145,7 +145,7 @@ sdl::WindowOptions WindowOptionsFor(const Settings& settings) {
   sdl::WindowOptions options;
   options.fullscreen = settings.fullscreen;
   if (settings.window_size) {
-    options.size = sdl::Size{settings.window_size->width, settings.window_size->height};
+    options.size = Size{settings.window_size->width, settings.window_size->height};
   }
   if (settings.x && settings.y) options.position = sdl::Point{*settings.x, *settings.y};
   options.whole = settings.scaling == Scaling::Whole;
@@ -173,7 +173,7 @@ struct SdlPlatform::Impl {
   SdlOptions options;
   sdl::BeepPlayer beeper;
   sdl::VideoOutput video;
-  sdl::FrameCopy frame;
+  FrameCopy frame;
   bool pending = false;  // the window shows something older than `frame`
   bool stamped = false;  // the first frame's time is written
   double last_present = -kPresentInterval;
@@ -237,7 +237,7 @@ struct SdlPlatform::Impl {
       case SDL_QUIT:
         throw ProgramEnd{EndReason::WindowClosed, ""};
       case SDL_TEXTINPUT:
-        for (char c : sdl::Utf8ToCp437(event.text.text)) {
+        for (char c : Utf8ToCp437(event.text.text)) {
           keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
         }
         break;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
-#include "backends/sdl/frame_colours.hpp"
+#include "output/frame_colours.hpp"
 
 namespace brax::sdl {
 namespace {
@@ -117,6 +118,58 @@ void WidenThreeHalves(const std::uint8_t* pixels, int pairs, const std::uint32_t
   }
 }
 
+// Each source pixel's attribute and its right neighbour's as one byte, the
+// index of a piece's word (the last pixel's neighbour is itself). Blocks of
+// a fixed size, which -O2 vectorises.
+void PairUp(const std::uint8_t* __restrict pixels, int count, std::uint8_t* __restrict pairs) {
+  const auto pair = [](unsigned a, unsigned b) {
+    return static_cast<std::uint8_t>((a << 4) | (b & 15u));
+  };
+  constexpr int kBlock = 16;
+  int x = 0;
+  for (; x + kBlock < count; x += kBlock) {
+    for (int k = 0; k < kBlock; ++k) pairs[x + k] = pair(pixels[x + k], pixels[x + k + 1]);
+  }
+  for (; x + 1 < count; ++x) pairs[x] = pair(pixels[x], pixels[x + 1]);
+  if (count > 0) pairs[count - 1] = pair(pixels[count - 1], pixels[count - 1]);
+}
+
+// A period of as many pieces as I has, written out in full, so that their
+// places stay in registers. Periods of up to kMostUnrolled pieces have one
+// (every period of the game's window sizes has at most eight); longer ones
+// go pixel by pixel.
+template <std::size_t... I>
+void WidenPieces(const std::uint8_t* pairs, int groups, const ColumnPattern& pattern,
+                 const PatternPiece* pieces, const std::uint64_t* words, std::uint32_t* out,
+                 std::index_sequence<I...>) {
+  const int at[] = {pieces[I].at...};
+  const int first[] = {pieces[I].first...};
+  const int step = pattern.step, period = pattern.period;
+  for (int g = 0; g < groups; ++g, pairs += step, out += period) {
+    (Put(out + at[I], words[I * 256 + pairs[first[I]]]), ...);
+  }
+}
+
+using WidenPiecesFunction = void (*)(const std::uint8_t*, int, const ColumnPattern&,
+                                     const PatternPiece*, const std::uint64_t*, std::uint32_t*);
+constexpr std::size_t kMostUnrolled = 8;
+
+// By the number of pieces.
+template <std::size_t... N>
+constexpr std::array<WidenPiecesFunction, kMostUnrolled + 1> WidenPiecesTable(
+    std::index_sequence<N...>) {
+  std::array<WidenPiecesFunction, kMostUnrolled + 1> table{};
+  ((table[N + 1] =
+        [](const std::uint8_t* pairs, int groups, const ColumnPattern& pattern,
+           const PatternPiece* pieces, const std::uint64_t* words, std::uint32_t* out) {
+          WidenPieces(pairs, groups, pattern, pieces, words, out,
+                      std::make_index_sequence<N + 1>{});
+        }),
+   ...);
+  return table;
+}
+constexpr auto kWidenPieces = WidenPiecesTable(std::make_index_sequence<kMostUnrolled>{});
+
 }  // namespace
 
 std::vector<Tap> SharpTaps(int source, int factor, int shown) {
@@ -135,6 +188,25 @@ std::vector<Tap> SharpTaps(int source, int factor, int shown) {
     if (tap.weight == 0) tap.to = tap.from;
   }
   return taps;
+}
+
+ColumnPattern FindColumnPattern(const std::vector<Tap>& columns) {
+  const int width = static_cast<int>(columns.size());
+  const auto tap = [&](int x) { return columns[static_cast<std::size_t>(x)]; };
+  ColumnPattern best;
+  for (int period = 1; period <= kLongestPattern && 2 * period <= width; ++period) {
+    const int step = tap(period).from - tap(0).from;
+    if (step <= 0) continue;
+    int x = period;
+    for (; x < width; ++x) {
+      const Tap before = tap(x - period);
+      if (tap(x) != Tap{before.from + step, before.to + step, before.weight}) break;
+    }
+    // A longer period that repeats no further than a shorter one only costs more.
+    const int covered = x / period * period;
+    if (covered >= 2 * period && covered > best.covered) best = {period, step, covered};
+  }
+  return best;
 }
 
 void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
@@ -184,7 +256,9 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
     int triples = 0;
     while (3 * triples + 2 < width) {
       const int x = 3 * triples, p = 2 * triples;
-      const auto at = [&](int i) { return columns_[static_cast<std::size_t>(x + i)]; };
+      const auto at = [&](int i) {
+        return columns_[static_cast<std::size_t>(x) + static_cast<std::size_t>(i)];
+      };
       if (at(0) != Tap{p, p, 0} || at(1) != Tap{p, p + 1, mixed.weight} ||
           at(2) != Tap{p + 1, p + 1, 0}) {
         break;
@@ -196,6 +270,8 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
       patterned_ = 3 * triples;
     }
   }
+
+  if (widening_ == Widening::kPixels) PlanPattern();
 
   // With a table for every weight, a pixel can be one lookup without a
   // branch (the colours alone are the last table). That pays where a third
@@ -222,7 +298,69 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
   home_written_.assign(home_.size(), 0);
 }
 
-void SharpScaler::Widen(const std::uint8_t* pixels, std::uint32_t* line) const {
+void SharpScaler::PlanPattern() {
+  const ColumnPattern pattern = FindColumnPattern(columns_);
+  const int width = static_cast<int>(columns_.size());
+  if (pattern.covered == 0 || 2 * pattern.covered < width) return;
+  const auto tap = [&](int k) { return columns_[static_cast<std::size_t>(k)]; };
+  for (int k = 0; k < pattern.period; ++k) {
+    if (tap(k).weight != 0 && column_table_[static_cast<std::size_t>(k)] < 0) return;
+  }
+  // Two neighbours share a piece when they take from no more than two
+  // source pixels between them.
+  pieces_.clear();
+  const int base = tap(0).from;
+  for (int k = 0; k < pattern.period;) {
+    const Tap a = tap(k);
+    if (k + 1 < pattern.period && tap(k + 1).to - a.from <= 1) {
+      pieces_.push_back(PatternPiece{k, a.from - base, true});
+      k += 2;
+    } else {
+      pieces_.push_back(PatternPiece{k, a.from - base, false});
+      ++k;
+    }
+  }
+  if (pieces_.size() > kMostUnrolled) return;
+  pattern_ = pattern;
+  // A last piece of one pixel stores past its period: past the row, were
+  // the pattern to reach its end.
+  if (!pieces_.back().two && pattern_.covered == width) pattern_.covered -= pattern.period;
+  if (pattern_.covered == 0) return;
+  widening_ = Widening::kPattern;
+  patterned_ = pattern_.covered;
+}
+
+void SharpScaler::MakePieceWords() {
+  piece_words_.resize(pieces_.size() * 256);
+  const int base = columns_[0].from;
+  std::uint64_t* words = piece_words_.data();
+  for (const PatternPiece& piece : pieces_) {
+    for (unsigned pair = 0; pair < 256; ++pair) {
+      // Shown pixel k of the period when the piece's source pixel is
+      // pair >> 4 and its right neighbour pair & 15.
+      const auto attribute = [&](int from) {
+        return from - base == piece.first ? pair >> 4 : pair & 15u;
+      };
+      const auto shown = [&](int k) {
+        const Tap& tap = columns_[static_cast<std::size_t>(k)];
+        const unsigned a = attribute(tap.from);
+        if (tap.weight == 0) return colours_[a];
+        const auto table = static_cast<std::size_t>(column_table_[static_cast<std::size_t>(k)]);
+        return tables_[table * 256 + static_cast<std::size_t>(a * 16 + attribute(tap.to))];
+      };
+      *words++ = Pack(shown(piece.at), piece.two ? shown(piece.at + 1) : 0u);
+    }
+  }
+}
+
+void SharpScaler::WidenPattern(const std::uint8_t* pixels, std::uint32_t* line) {
+  pairs_.resize(static_cast<std::size_t>(source_.width));
+  PairUp(pixels, source_.width, pairs_.data());
+  kWidenPieces[pieces_.size()](pairs_.data() + columns_[0].from, pattern_.covered / pattern_.period,
+                               pattern_, pieces_.data(), piece_words_.data(), line);
+}
+
+void SharpScaler::Widen(const std::uint8_t* pixels, std::uint32_t* line) {
   switch (widening_) {
     case Widening::kWhole:
       WidenWhole(pixels, patterned_ / whole_, whole_, colours_, line);
@@ -232,24 +370,28 @@ void SharpScaler::Widen(const std::uint8_t* pixels, std::uint32_t* line) const {
                        tables_.data() + static_cast<std::size_t>(column_table_[1]) * 256, words_,
                        line);
       break;
+    case Widening::kPattern:
+      WidenPattern(pixels, line);
+      break;
     case Widening::kPixels:
       break;
   }
   if (lookups_.size() == columns_.size()) {
-    for (std::size_t x = static_cast<std::size_t>(patterned_); x < lookups_.size(); ++x) {
+    for (auto x = static_cast<std::size_t>(patterned_); x < lookups_.size(); ++x) {
       const Lookup& l = lookups_[x];
       line[x] = tables_[l.table + (pixels[l.from] & 15u) * 16 + (pixels[l.to] & 15u)];
     }
     return;
   }
-  for (std::size_t x = static_cast<std::size_t>(patterned_); x < columns_.size(); ++x) {
+  for (auto x = static_cast<std::size_t>(patterned_); x < columns_.size(); ++x) {
     const Tap& tap = columns_[x];
     const unsigned from = pixels[tap.from] & 15u;
     const int table = column_table_[x];
     if (tap.weight == 0) {
       line[x] = colours_[from];
     } else if (table >= 0) {
-      line[x] = tables_[static_cast<std::size_t>(table) * 256 + from * 16 + (pixels[tap.to] & 15u)];
+      line[x] = tables_[static_cast<std::size_t>(table) * 256 +
+                        static_cast<std::size_t>(from * 16 + (pixels[tap.to] & 15u))];
     } else {
       line[x] = Mix(colours_[from], colours_[pixels[tap.to] & 15u], tap.weight);
     }
@@ -295,6 +437,7 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
       words_.mixed_last[pair] = Pack(mixed[pair], b);
     }
   }
+  if (widening_ == Widening::kPattern) MakePieceWords();
   // A new frame: nothing widened yet.
   line_row_[0] = line_row_[1] = -1;
   std::fill(home_written_.begin(), home_written_.end(), 0);
@@ -302,7 +445,7 @@ void SharpScaler::Scale(const FrameView& frame, Prescale factors, Size shown, st
   // A source row's widened line: in its home row, written now if it comes
   // later in the picture, or else kept aside.
   const auto line = [&](int row, int slot) -> const std::uint32_t* {
-    const std::size_t r = static_cast<std::size_t>(row);
+    const auto r = static_cast<std::size_t>(row);
     if (home_[r] < 0) return KeptRow(frame, row, slot);
     if (!home_written_[r]) {
       Widen(frame.pixels + r * static_cast<std::size_t>(frame.width), row_at(home_[r]));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/scaling.hpp"
+#include "output/scaling.hpp"
 #include "platform/platform.hpp"
 
 namespace brax::sdl {
@@ -21,6 +21,26 @@ struct Tap {
 // a texture (pixel centres, 1/256 steps, edges clamped). At a whole-number
 // scale every tap is a single source pixel.
 std::vector<Tap> SharpTaps(int source, int factor, int shown);
+
+// Columns that repeat: from shown pixel `period` on, each tap is the tap
+// `period` pixels before it moved on by `step` source pixels, as far as
+// `covered` (whole periods from the row's start; 0: no pattern, or none
+// short enough to pay). Any scale that is a ratio of small numbers repeats
+// so (640 in 800: five shown pixels from four), up to the clamped edge.
+struct ColumnPattern {
+  int period = 0, step = 0, covered = 0;
+  bool operator==(const ColumnPattern&) const = default;
+};
+inline constexpr int kLongestPattern = 16;
+ColumnPattern FindColumnPattern(const std::vector<Tap>& columns);
+
+// A repeating row's period is stored in pieces of one or two shown pixels,
+// each made from a source pixel and its right neighbour.
+struct PatternPiece {
+  int at = 0;        // shown pixel, from the period's start
+  int first = 0;     // source pixel, from the period's start
+  bool two = false;  // both shown pixels its own
+};
 
 // Two shown pixels in one word, made once a frame for the 1.5-times loop,
 // which stores a row eight bytes at a time; by the pair of attributes
@@ -44,10 +64,14 @@ class SharpScaler {
  private:
   // How a source row is widened: the common enlargements have loops of
   // their own; the rest of the row, or any other width, goes pixel by pixel.
-  enum class Widening { kPixels, kWhole, kThreeHalves };
+  // kPattern is any other scale whose columns repeat (ColumnPattern).
+  enum class Widening { kPixels, kWhole, kThreeHalves, kPattern };
 
   void Plan(Size source, Prescale factors, Size shown);
-  void Widen(const std::uint8_t* pixels, std::uint32_t* line) const;
+  void PlanPattern();
+  void MakePieceWords();
+  void Widen(const std::uint8_t* pixels, std::uint32_t* line);
+  void WidenPattern(const std::uint8_t* pixels, std::uint32_t* line);
   const std::uint32_t* KeptRow(const FrameView& frame, int row, int slot);
 
   Size source_{}, shown_{};
@@ -69,6 +93,13 @@ class SharpScaler {
   };
   std::vector<Lookup> lookups_;
   PairWords words_;
+  // kPattern: a period made of pieces of one or two shown pixels, each
+  // stored as a word looked up by the two source pixels it is made from (a
+  // piece of one pixel stores a second that the next piece overwrites).
+  ColumnPattern pattern_;
+  std::vector<PatternPiece> pieces_;
+  std::vector<std::uint64_t> piece_words_;  // 256 a piece, by its pixels' attributes a * 16 + b
+  std::vector<std::uint8_t> pairs_;         // the row being widened, pixels paired
   // The first shown row that is one source row alone, for each source row
   // (-1: none). Widened once there, it is copied to the others and mixed
   // from; a source row with no such row is widened into a kept line.

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "backends/sdl/frame_colours.hpp"
 #include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/renderer_choice.hpp"
-#include "backends/sdl/scaling.hpp"
+#include "output/frame_colours.hpp"
+#include "output/scaling.hpp"
 
 namespace brax::sdl {
 namespace {

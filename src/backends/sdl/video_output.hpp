@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/scaling.hpp"
 #include "backends/sdl/sharp_scale.hpp"
+#include "output/scaling.hpp"
 #include "platform/platform.hpp"
 
 namespace brax::sdl {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "backends/sdl/cp437.hpp"
+#include "output/cp437.hpp"
 
 namespace brax::web {
 namespace {
@@ -80,7 +80,7 @@ BrowserKey KeyForBrowserKey(std::string_view name, Modifiers held) {
   // Named keys the game has no use for ("Shift", "Dead", "Unidentified") are
   // longer than one character and end here.
   if (!IsOneCharacter(name)) return out;
-  const std::string pc = sdl::Utf8ToCp437(name);
+  const std::string pc = Utf8ToCp437(name);
   // A zero byte would read as the first half of a special key.
   if (pc.size() == 1 && pc[0] != '\0') out.key = Key::Char(static_cast<std::uint8_t>(pc[0]));
   return out;

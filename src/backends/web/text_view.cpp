@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "backends/sdl/cp437.hpp"
+#include "output/cp437.hpp"
 
 namespace brax::web {
 
@@ -107,7 +107,7 @@ std::string Readable(std::string_view text) {
   std::string utf8;
   if (end == std::string_view::npos) return utf8;
   for (std::size_t i = text.find_first_not_of(blanks); i <= end; ++i) {
-    utf8 += sdl::Cp437ToUtf8(static_cast<std::uint8_t>(text[i]));
+    utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(text[i]));
   }
   return utf8;
 }

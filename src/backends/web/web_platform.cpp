@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/beep_tone.hpp"
-#include "backends/sdl/cp437.hpp"
-#include "backends/sdl/scaling.hpp"
 #include "backends/web/browser_keys.hpp"
+#include "output/beep_tone.hpp"
+#include "output/cp437.hpp"
+#include "output/scaling.hpp"
 #include "screen/screen_ops.hpp"
 
 // The page's own script (web/page.js) defines BraxPage; these only reach it.
@@ -90,8 +90,8 @@ enum WaitKind { kNotWaiting = 0, kWaitingForKey = 1, kWaitingForTime = 2 };
 std::string CssColour(int colour) {
   const Rgb& c = StandardColours()[static_cast<std::size_t>(colour & 15)];
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", sdl::LevelTo8Bit(c.r), sdl::LevelTo8Bit(c.g),
-                sdl::LevelTo8Bit(c.b));
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", LevelTo8Bit(c.r), LevelTo8Bit(c.g),
+                LevelTo8Bit(c.b));
   return text;
 }
 
@@ -121,7 +121,7 @@ void WebPlatform::Render() {
   if (view.mode == 0 || !view.pixels) {
     brax_show_console();
   } else {
-    sdl::FrameToArgb(view, argb_);
+    FrameToArgb(view, argb_);
     rgba_.resize(argb_.size() * 4);
     for (std::size_t i = 0; i < argb_.size(); ++i) {
       const std::uint32_t c = argb_[i];
@@ -210,13 +210,11 @@ void WebPlatform::AtPollPoint() {
   last_yield_ = Now();
 }
 
-void WebPlatform::Beep() {
-  brax_beep(sdl::kBeepHertz, sdl::kBeepSeconds, sdl::kBeepLoudness, sdl::kBeepFadeSeconds);
-}
+void WebPlatform::Beep() { brax_beep(kBeepHertz, kBeepSeconds, kBeepLoudness, kBeepFadeSeconds); }
 
 void WebPlatform::WriteConsole(std::string_view text, int colour) {
   std::string utf8;
-  for (const char c : text) utf8 += sdl::Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  for (const char c : text) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(c));
   brax_console_text(utf8.c_str(), CssColour(colour).c_str());
 }
 
@@ -244,8 +242,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int brax_key_for(const char* name, int modifiers
 // The page's "Whole pixels" choice: the size of the picture in device pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE int brax_whole_fit(int source_width, int source_height,
                                                    int output_width, int output_height, int* size) {
-  const std::optional<brax::sdl::WholeFit> fit =
-      brax::sdl::WholeScale({source_width, source_height}, {output_width, output_height});
+  const std::optional<brax::WholeFit> fit =
+      brax::WholeScale({source_width, source_height}, {output_width, output_height});
   if (!fit) return 0;
   size[0] = fit->rect.width;
   size[1] = fit->rect.height;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/sdl/frame_colours.hpp"
 #include "backends/web/text_view.hpp"
+#include "output/frame_colours.hpp"
 #include "platform/platform.hpp"
 
 namespace brax {
@@ -54,7 +54,7 @@ class WebPlatform : public Platform {
   void TakeKeys(std::vector<Key>& keys);
   void SayText();
 
-  sdl::FrameCopy frame_;
+  FrameCopy frame_;
   std::vector<std::uint32_t> argb_;
   std::vector<std::uint8_t> rgba_;
   bool pending_ = false;  // the canvas shows something older than frame_
