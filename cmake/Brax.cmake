@@ -2,7 +2,7 @@
 # warnings and sanitizer options.
 
 function(brax_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
   if(BRAX_FUZZ)
     # Coverage for the fuzzer in every library; the targets add the fuzzer itself.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
@@ -24,6 +24,15 @@ function(brax_options target)
   endif()
 endfunction()
 
+# The game's own sources also write out every narrowing conversion. g++'s
+# -Wconversion only: clang's also flags every change of signedness (an int
+# index into a vector), which is noise in this code.
+function(brax_source_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wconversion)
+  endif()
+endfunction()
+
 # brax_library(NAME folder [ONLY file.cpp ...] [EXCLUDE file.cpp ...] DEPS ...):
 # every .cpp directly in the folder, or just those named after ONLY.
 function(brax_library name folder)
@@ -40,6 +49,7 @@ function(brax_library name folder)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   brax_options(${name})
+  brax_source_options(${name})
 endfunction()
 
 # brax_program(NAME source DEPS ...)
@@ -48,4 +58,5 @@ function(brax_program name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   brax_options(${name})
+  brax_source_options(${name})
 endfunction()

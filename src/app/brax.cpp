@@ -26,6 +26,36 @@ namespace {
 
 constexpr int kExitTrouble = 1, kExitUsage = 2;
 
+// What the game's end means for the exit status, with what it leaves to say.
+int EndStatus(const brax::ProgramEnd& end, brax::Game& game, brax::SdlPlatform& platform,
+              const brax::Places& places) {
+  switch (end.reason) {
+    case brax::EndReason::MissingFile:
+    case brax::EndReason::UnreadableFile:
+      // A file that went bad during play has no lines on the character
+      // screen: the window is all the player sees.
+      if (game.screen.mode() != 0) {
+        platform.ShowFatalMessage("File " + end.detail + " can't be read!");
+      }
+      // The game's own lines are on the character screen; where it looked
+      // is the program's business, said after them (in the same message box
+      // when there is no terminal).
+      if (!places.data_found) {
+        platform.AddNote("brax: no folder holds all of the game's data files; looked in:");
+        for (const auto& folder : places.looked_in) platform.AddNote("  " + folder.string());
+      }
+      platform.FlushConsole();
+      return kExitTrouble;
+    case brax::EndReason::Error:
+      platform.FlushConsole();
+      platform.ShowFatalMessage(end.detail);
+      return kExitUsage;
+    default:
+      platform.FlushConsole();
+      return 0;
+  }
+}
+
 int Run(const brax::CommandLine& line) {
   const brax::Environment env = brax::ReadEnvironment();
   const brax::Places places = brax::FindPlaces(line, env);
@@ -79,33 +109,7 @@ int Run(const brax::CommandLine& line) {
     brax::RunGame(game);
   } catch (const brax::ProgramEnd& end) {
     if (recorder) recorder->Finish(end);
-    switch (end.reason) {
-      case brax::EndReason::MissingFile:
-      case brax::EndReason::UnreadableFile:
-        // A file that went bad during play has no lines on the character
-        // screen: the window is all the player sees.
-        if (game.screen.mode() != 0) {
-          platform.ShowFatalMessage("File " + end.detail + " can't be read!");
-        }
-        // The game's own lines are on the character screen; where it looked
-        // is the program's business, said after them (in the same message box
-        // when there is no terminal).
-        if (!places.data_found) {
-          platform.AddNote("brax: no folder holds all of the game's data files; looked in:");
-          for (const auto& folder : places.looked_in) platform.AddNote("  " + folder.string());
-        }
-        platform.FlushConsole();
-        status = kExitTrouble;
-        break;
-      case brax::EndReason::Error:
-        platform.FlushConsole();
-        platform.ShowFatalMessage(end.detail);
-        status = kExitUsage;
-        break;
-      default:
-        platform.FlushConsole();
-        break;
-    }
+    status = EndStatus(end, game, platform, places);
   }
   if (recorder && !recorder->good()) {
     std::fprintf(stderr, "brax: the recording %s could not be written in full\n",

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     for (const int size : brax::kIconSizes) {
       const std::string side = std::to_string(size);
       const std::filesystem::path folder =
-          std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
+          std::filesystem::path(argv[1]) / (side + "x").append(side) / "apps";
       std::error_code ec;
       std::filesystem::create_directories(folder, ec);
       const std::filesystem::path file = folder / (std::string(brax::kAppId) + ".png");

@@ -26,7 +26,7 @@ int Usage(const std::string& why) {
       << "brax-script: " << why << "\n"
       << "usage: brax-script [--dir DIR] [--saves DIR] [--start \"YYYY-MM-DD HH:MM:SS[.fff]\"]\n"
          "                   [--trace FILE] [--shots DIR] [--idle SECONDS] [--max-seconds N]\n"
-         "                   [--no-cache] SCRIPT\n";
+         "                   [--no-cache] [--pixels] SCRIPT\n";
   return kExitRunnerError;
 }
 
@@ -83,7 +83,8 @@ bool ParseKillAt(const std::string& text, brax::HeadlessPlatform::Options& optio
 struct Run {
   brax::HeadlessPlatform::Options options;
   std::string dir = ".", saves_dir, trace_path, shots_dir = ".", script_path;
-  bool cache = true;  // off: the screen draws everything afresh
+  bool cache = true;    // off: the screen draws everything afresh
+  bool pixels = false;  // draw pictures even when no shot will look at one
 };
 
 bool Text(std::string& out, const std::string& value) {
@@ -122,8 +123,9 @@ struct RunnerSwitch {
   bool value;
 };
 
-constexpr std::array<RunnerSwitch, 1> kSwitches{{
+constexpr std::array<RunnerSwitch, 2> kSwitches{{
     {"--no-cache", &Run::cache, false},
+    {"--pixels", &Run::pixels, true},
 }};
 
 // The command line into `run`; the reason it was refused, or nothing.
@@ -188,6 +190,8 @@ int main(int argc, char** argv) {
 
   brax::Game game(platform, run.dir, run.saves_dir.empty() ? run.dir : run.saves_dir);
   game.screen.cache().SetEnabled(run.cache);
+  // Only a shot looks at a picture: without one, no pixel is drawn.
+  game.screen.SetPixelsShown(run.pixels || script.info().has_shots);
   // Without a trace nothing watches the screen, so no trace work is done.
   if (trace_file) game.screen.SetObserver(&trace);
   int status = 0;

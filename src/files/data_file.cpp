@@ -159,7 +159,7 @@ FileImage LoadFileAt(const fs::path& path) {
 
 fs::path SaveTargetFor(const fs::path& dir, std::string_view name) {
   const fs::path path = ResolveFileName(dir, name);
-  if (path.empty()) return path;
+  if (path.empty()) return {};
   return ReplacementTarget(path).value_or(fs::path());
 }
 

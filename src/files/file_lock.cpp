@@ -48,7 +48,7 @@ FileHandle OpenLockFile(const std::filesystem::path& lock_path, mode_t mode) {
       struct stat st;
       if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return FileHandle();
+        return {};
       }
       // A lock file an older build made under a strict umask locks the
       // others out; its owner opens it up again.
@@ -57,16 +57,16 @@ FileHandle OpenLockFile(const std::filesystem::path& lock_path, mode_t mode) {
       }
       return FileHandle(fd);
     }
-    if (errno != ENOENT) return FileHandle();
+    if (errno != ENOENT) return {};
     fd = ::open(lock_path.c_str(), kFlags | O_CREAT | O_EXCL, mode);
     if (fd >= 0) {
       ::fchmod(fd, mode);  // whatever the umask took away
       return FileHandle(fd);
     }
-    if (errno != EEXIST) return FileHandle();
+    if (errno != EEXIST) return {};
     // Another game made it just now: open that one.
   }
-  return FileHandle();
+  return {};
 }
 
 }  // namespace

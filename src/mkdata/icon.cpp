@@ -208,6 +208,40 @@ std::uint8_t To8Bit(std::uint8_t level) {
   return static_cast<std::uint8_t>((level * 255 + 31) / 63);
 }
 
+// Each icon pixel from its kSamples x kSamples painted samples: the colour of
+// the opaque ones averaged, and as opaque as their share.
+std::vector<std::uint8_t> Averaged(const std::vector<std::uint8_t>& attributes, int size,
+                                   const Palette& palette) {
+  const int painted = size * kSamples;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      int red = 0, green = 0, blue = 0, opaque = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const std::uint8_t a = attributes[static_cast<std::size_t>(y * kSamples + sy) * painted +
+                                            static_cast<std::size_t>(x * kSamples + sx)];
+          if (a == kClear) continue;
+          const Rgb& c = palette[a & 15];
+          red += To8Bit(c.r);
+          green += To8Bit(c.g);
+          blue += To8Bit(c.b);
+          ++opaque;
+        }
+      }
+      std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      if (opaque > 0) {
+        out[0] = static_cast<std::uint8_t>((red + opaque / 2) / opaque);
+        out[1] = static_cast<std::uint8_t>((green + opaque / 2) / opaque);
+        out[2] = static_cast<std::uint8_t>((blue + opaque / 2) / opaque);
+      }
+      out[3] = static_cast<std::uint8_t>((opaque * 255 + kSamples * kSamples / 2) /
+                                         (kSamples * kSamples));
+    }
+  }
+  return rgba;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> MakeIcon(int size) {
@@ -238,34 +272,7 @@ std::vector<std::uint8_t> MakeIcon(int size) {
       }
     }
   }
-  const Palette& palette = screen.palette();
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      int red = 0, green = 0, blue = 0, opaque = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const std::uint8_t a =
-              attributes[static_cast<std::size_t>(y * kSamples + sy) * painted + x * kSamples + sx];
-          if (a == kClear) continue;
-          const Rgb& c = palette[a & 15];
-          red += To8Bit(c.r);
-          green += To8Bit(c.g);
-          blue += To8Bit(c.b);
-          ++opaque;
-        }
-      }
-      std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-      if (opaque > 0) {
-        out[0] = static_cast<std::uint8_t>((red + opaque / 2) / opaque);
-        out[1] = static_cast<std::uint8_t>((green + opaque / 2) / opaque);
-        out[2] = static_cast<std::uint8_t>((blue + opaque / 2) / opaque);
-      }
-      out[3] = static_cast<std::uint8_t>((opaque * 255 + kSamples * kSamples / 2) /
-                                         (kSamples * kSamples));
-    }
-  }
-  return rgba;
+  return Averaged(attributes, size, screen.palette());
 }
 
 }  // namespace brax

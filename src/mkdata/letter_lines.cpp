@@ -62,7 +62,8 @@ std::vector<Segment> OutlineLines(const std::vector<Contour>& contours) {
 std::vector<Segment> HatchLines(const std::vector<Contour>& contours, int count, double angle) {
   // Near angles first, so the hatching keeps the direction asked for.
   for (int step = 0; step <= 40; ++step) {
-    const double tilt = (step % 2 ? 1 : -1) * ((step + 1) / 2) * (kPi / 360);
+    const int half_degrees = (step % 2 ? 1 : -1) * ((step + 1) / 2);
+    const double tilt = half_degrees * (kPi / 360);
     for (int lines = 1; lines <= count; ++lines) {
       std::vector<Segment> pieces = Hatch(contours, lines, angle + tilt);
       if (static_cast<int>(pieces.size()) == count) return pieces;

@@ -40,11 +40,13 @@ double DownwardTime(int frame, int frames) {
 std::vector<double> SweepOrder(const std::vector<Segment>& lines, double direction) {
   const Point d{Cos(direction), Sin(direction)};
   std::vector<double> along;
+  along.reserve(lines.size());
   for (const Segment& s : lines)
     along.push_back(((s.a.x + s.b.x) * d.x + (s.a.y + s.b.y) * d.y) / 2);
   const auto [low, high] = std::minmax_element(along.begin(), along.end());
   const double span = *high - *low;
   std::vector<double> out;
+  out.reserve(along.size());
   for (double a : along) out.push_back(span > 0 ? (a - *low) / span : 0);
   return out;
 }

@@ -13,7 +13,7 @@ std::vector<std::int16_t> BeepSamples(int sample_rate) {
   std::vector<std::int16_t> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
     // A raised-cosine ramp at each end; the last sample lies on the ramp's zero.
-    const double from_edge = std::min<double>(static_cast<double>(i), count - 1.0 - i);
+    const double from_edge = std::min(static_cast<double>(i), static_cast<double>(count - 1 - i));
     const double ramp = from_edge >= fade ? 1.0 : 0.5 - 0.5 * std::cos(pi * from_edge / fade);
     const double wave = std::sin(2.0 * pi * kBeepHertz * static_cast<double>(i) / sample_rate);
     samples[i] = static_cast<std::int16_t>(std::lround(32767.0 * kBeepLoudness * ramp * wave));

@@ -15,10 +15,10 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 Size Fit43(Size box) {
   const long long w = box.width, h = box.height;
   if (w * kAspectHeight >= h * kAspectWidth) {
-    const long long fitted = (h * kAspectWidth * 2 + kAspectHeight) / (kAspectHeight * 2);
+    const long long fitted = (h * kAspectWidth * 2 + kAspectHeight) / (kAspectHeight * 2LL);
     return {static_cast<int>(std::min(w, fitted)), box.height};
   }
-  const long long fitted = (w * kAspectHeight * 2 + kAspectWidth) / (kAspectWidth * 2);
+  const long long fitted = (w * kAspectHeight * 2 + kAspectWidth) / (kAspectWidth * 2LL);
   return {box.width, static_cast<int>(std::min(h, fitted))};
 }
 

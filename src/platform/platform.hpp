@@ -90,6 +90,11 @@ class Platform {
   // Blocks until the deadline passes or a key arrives (appended to `keys`).
   // Never spins. May throw ProgramEnd (window closed, a runner stop).
   virtual void Wait(const WaitRequest& request, std::vector<Key>& keys) = 0;
+  // A paced loop's step, cheaply: where a wait until `deadline` could only
+  // move the clock there (no key, picture, stall or time-out due), moves it
+  // and returns true; false leaves everything to Wait. Only a platform whose
+  // clock is its own can say.
+  virtual bool AdvanceIdle(double /*deadline*/, bool /*key_buffer_empty*/) { return false; }
   // Monotonic seconds since the platform started.
   virtual double Now() = 0;
   // False where Now() moves on only inside Wait (virtual time): then no

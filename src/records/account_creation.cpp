@@ -20,15 +20,16 @@ void BlankRow(ScreenOps& screen, int row) {
 
 // Reads a line at column 1 of a freshly blanked row. A new password is shown
 // as it is typed, so that the player can check it, but it is still secret.
-std::string ReadAtRow(ScreenOps& screen, int row, bool secret = false) {
+std::string ReadAtRow(ScreenOps& screen, int row, LineOptions options = {}) {
   BlankRow(screen, row);
   screen.MoveCursor(row, 1);
-  return screen.ReadLine("", false, kFieldUnstorable, secret);
+  options.refused = kFieldUnstorable;
+  return screen.ReadLine("", options);
 }
 
 std::string AskNewName(ScreenOps& screen, int row) {
   for (;;) {
-    const std::string name = ReadAtRow(screen, row);
+    std::string name = ReadAtRow(screen, row);
     if (name.size() > kMaxNameLength) {
       screen.MoveCursor(row + 1, 1);
       Say(screen, "Dirtbag!!!! Where did you learn to count. Brax's thugs get out the jackknife");
@@ -53,7 +54,7 @@ void SayNameTaken(ScreenOps& screen) {
 
 std::string AskNewPassword(ScreenOps& screen, int row) {
   for (;;) {
-    const std::string password = ReadAtRow(screen, row, /*secret=*/true);
+    std::string password = ReadAtRow(screen, row, {.secret = true});
     if (!password.empty() && password.size() <= kMaxPasswordLength) return password;
     screen.MoveCursor(row + 1, 1);
     Say(screen, "You must use at least one character and less then 8!");

@@ -17,7 +17,7 @@ void PutField(std::span<std::uint8_t> out, std::size_t at, std::size_t width,
 }
 
 std::string GetField(std::span<const std::uint8_t> in, std::size_t at, std::size_t width) {
-  return std::string(reinterpret_cast<const char*>(in.data() + at), width);
+  return {reinterpret_cast<const char*>(in.data() + at), width};
 }
 
 }  // namespace

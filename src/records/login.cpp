@@ -21,7 +21,7 @@ std::string AskName(ScreenOps& screen) {
     PrintAt(screen, 16, 12, "(Just press enter to tell Brax you would like to quit.)");
     PrintAt(screen, 15, 1, std::string(80, ' '), Ending::Stay);
     screen.MoveCursor(15, 22);
-    const std::string name = screen.ReadLine("", false, kFieldUnstorable);
+    const std::string name = screen.ReadLine("", {.refused = kFieldUnstorable});
     if (name.empty()) {
       screen.ClearScreen();
       PrintAt(screen, 15, 28, "Would You Like To Quit?");
@@ -65,7 +65,8 @@ void Login(Game& game) {
     screen.ClearScreen();
     PrintAt(screen, 14, 30, "What's the password?");
     screen.MoveCursor(15, 30);
-    const std::string password = UpperCase(screen.ReadLine("", /*masked=*/true, kFieldUnstorable));
+    const std::string password =
+        UpperCase(screen.ReadLine("", {.masked = true, .refused = kFieldUnstorable}));
     if (password != FieldToText(account.Password)) {
       PrintAt(screen, 15, 11, "Bad Human! You have the wrong password. Try again stupid!!");
       screen.WaitForKey();

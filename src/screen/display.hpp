@@ -51,6 +51,18 @@ class Display {
   void ClearActive();
   void CopyPage(int source, int destination);
 
+  // Pixels off: for a run where nothing will ever look at a picture (a
+  // script without shots). The display keeps its mode, pages, palette and
+  // every answer about them, and counts the picture as changed after each
+  // drawing, but writes no pixel: the pages stay as they were (a clear still
+  // blanks one). A fill, which would read its border, does not run; the
+  // painters with loops of their own ask pixels_shown() first. Nothing the
+  // game decides reads a pixel back (grabbed pictures are only pasted,
+  // sprites only blitted), so the run goes the same either way. A setting
+  // for the whole run: see ScreenOps::SetPixelsShown.
+  void SetPixelsShown(bool on) { pixels_shown_ = on; }
+  bool pixels_shown() const { return pixels_shown_; }
+
   const ModeInfo& mode_info() const { return *mode_; }
   int mode() const { return mode_->mode; }
   int active_page() const { return active_; }
@@ -88,7 +100,7 @@ class Display {
     return x >= 0 && y >= 0 && x < mode_->width && y < mode_->height;
   }
   void SetPixel(int x, int y, int attribute) {
-    if (!OnScreen(x, y)) return;
+    if (!OnScreen(x, y) || !pixels_shown_) return;
     pages_.Touch(active_, y, y, x, x)[static_cast<std::size_t>(y) * mode_->width + x] =
         static_cast<std::uint8_t>(attribute & 15);
   }
@@ -132,6 +144,7 @@ class Display {
   PageStore pages_;
   Palette palette_{};
   bool dirty_ = true;
+  bool pixels_shown_ = true;
   double dirty_since_ = -1;  // when a polling point first saw the picture changed
 
   // RawFill's pending runs, kept from fill to fill; a painted pixel carries

@@ -179,6 +179,8 @@ void DrawInterpreter::DrawStep(std::int64_t x, std::int64_t y) {
   pen_.no_update = false;
 }
 
+// Over the complexity limit, like Interpret below: to be split by step kind.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool DrawInterpreter::Replay(const DrawEffect& effect) {
   const std::int64_t x = pen_.x, y = pen_.y;
   if (x + effect.low_x < kLowestPosition || x + effect.high_x > kHighestPosition ||
@@ -193,8 +195,10 @@ bool DrawInterpreter::Replay(const DrawEffect& effect) {
     }
   }
   const bool kept = effect.left <= effect.right;
-  if (kept && display_.OnScreen(sx + effect.left, sy + effect.top) &&
-      display_.OnScreen(sx + effect.right, sy + effect.bottom)) {
+  if (!display_.pixels_shown()) {
+    display_.MarkActiveDirty();
+  } else if (kept && display_.OnScreen(sx + effect.left, sy + effect.top) &&
+             display_.OnScreen(sx + effect.right, sy + effect.bottom)) {
     std::uint8_t* page =
         display_.Touch(sy + effect.top, sy + effect.bottom, sx + effect.left, sx + effect.right);
     std::uint8_t* const base =
@@ -258,6 +262,9 @@ void DrawInterpreter::Draw(std::string_view draw_string) {
   memo.Keep(draw_string, start, std::move(effect));
 }
 
+// Over the complexity limit: to become a table of commands, as the script
+// reader's lines are.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void DrawInterpreter::Interpret(std::string_view draw_string) {
   DrawReader in(draw_string);
   while (!in.AtEnd()) {

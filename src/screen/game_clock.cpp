@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace brax {
@@ -61,6 +62,18 @@ void GameClock::WaitUntil(double deadline) {
   PollPoint();
 }
 
+// WaitUntil for a step in which the platform has nothing to deliver (most of
+// a fade's hundreds of steps): it moves its clock itself, and no request is
+// built. Whether the clock reached the deadline (not only a tick due before
+// it); nothing when the full wait is needed.
+std::optional<bool> GameClock::AdvanceIdle(double deadline) {
+  display_.PresentIfDirty();
+  const double until = std::min(deadline, NextTickDeadline());
+  if (!platform_.AdvanceIdle(until, keys_.idle())) return std::nullopt;
+  PollPoint();
+  return until >= deadline;
+}
+
 void GameClock::Pause(long seconds) {
   PollPoint();
   const bool timed = seconds > 0 && seconds < 131072;
@@ -110,9 +123,15 @@ void GameClock::PaceTo(double& next, double interval) {
   // just composed still stays up for one whole interval.
   const double now = platform_.Now();
   if (next < now - interval) next = now + interval;
-  do {
-    WaitUntil(next);
-  } while (platform_.Now() < next);
+  for (;;) {
+    // A cheap step that reached `next` needs no look at the clock.
+    if (const std::optional<bool> reached = AdvanceIdle(next)) {
+      if (*reached) break;
+    } else {
+      WaitUntil(next);
+    }
+    if (platform_.Now() >= next) break;
+  }
   next += interval;
 }
 

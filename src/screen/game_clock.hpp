@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,7 @@ class GameClock {
   void PollDue();
   double NextTickDeadline() const;
   void PaceTo(double& next, double interval);
+  std::optional<bool> AdvanceIdle(double deadline);
 
   Platform& platform_;
   Display& display_;

@@ -27,7 +27,7 @@ std::string KeyBuffer::TakeAsText() {
   const std::optional<Key> key = TakeKey();
   if (!key) return {};
   if (key->IsSpecial()) return std::string{'\0', static_cast<char>(key->scan)};
-  return std::string(1, static_cast<char>(key->code));
+  return {static_cast<char>(key->code)};
 }
 
 char KeyBuffer::TakeAsChar() {

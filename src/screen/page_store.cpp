@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace brax {
-constinit const std::array<std::uint8_t, 640 * 480> PageStore::kBlankPage{};
+constinit const std::array<std::uint8_t, std::size_t{640} * 480> PageStore::kBlankPage{};
 
 void PageStore::Reset(int count, int width, int height) {
   if (pages_.size() < static_cast<std::size_t>(count)) pages_.resize(count);
@@ -53,7 +53,7 @@ void PageStore::Clear(int page) {
 
 void PageStore::CopyRect(const Page& from, Page& to, const Rect& rect) const {
   if (rect.Empty()) return;
-  const std::size_t columns = static_cast<std::size_t>(rect.right - rect.left + 1);
+  const auto columns = static_cast<std::size_t>(rect.right - rect.left) + 1;
   for (int y = rect.top; y <= rect.bottom; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * width_ + rect.left;
     std::memcpy(to.pixels.data() + at, from.pixels.data() + at, columns);

@@ -83,7 +83,7 @@ class PageStore {
   void CopyRect(const Page& from, Page& to, const Rect& rect) const;
 
   // What a cleared page of the largest mode reads as.
-  static const std::array<std::uint8_t, 640 * 480> kBlankPage;
+  static const std::array<std::uint8_t, std::size_t{640} * 480> kBlankPage;
 
   std::vector<Page> pages_;
   int width_ = 0, height_ = 0;

@@ -83,26 +83,29 @@ void ScreenOps::DrawCircle(int x, int y, float radius, int attribute) {
     display_.RawLine(static_cast<int>(x - rx), static_cast<int>(y - ry), static_cast<int>(x + rx),
                      static_cast<int>(y + ry), attribute);
   } else {
-    const double a2 = static_cast<double>(rx) * rx, b2 = static_cast<double>(ry) * ry;
+    // The steps are whole numbers, exact as doubles at any radius a mode allows.
+    const auto real = [](long whole) { return static_cast<double>(whole); };
+    const double a2 = real(rx) * real(rx), b2 = real(ry) * real(ry);
     long px = 0, py = ry;
-    double d1 = b2 - a2 * ry + 0.25 * a2;
-    while (b2 * px < a2 * py) {
+    double d1 = b2 - a2 * real(ry) + 0.25 * a2;
+    while (b2 * real(px) < a2 * real(py)) {
       plot4(px, py);
       if (d1 < 0) {
-        d1 += b2 * (2 * px + 3);
+        d1 += b2 * real(2 * px + 3);
       } else {
-        d1 += b2 * (2 * px + 3) + a2 * (-2 * py + 2);
+        d1 += b2 * real(2 * px + 3) + a2 * real(-2 * py + 2);
         --py;
       }
       ++px;
     }
-    double d2 = b2 * (px + 0.5) * (px + 0.5) + a2 * (py - 1.0) * (py - 1.0) - a2 * b2;
+    double d2 = b2 * (real(px) + 0.5) * (real(px) + 0.5) +
+                a2 * (real(py) - 1.0) * (real(py) - 1.0) - a2 * b2;
     while (py >= 0) {
       plot4(px, py);
       if (d2 > 0) {
-        d2 += a2 * (-2 * py + 3);
+        d2 += a2 * real(-2 * py + 3);
       } else {
-        d2 += b2 * (2 * px + 2) + a2 * (-2 * py + 3);
+        d2 += b2 * real(2 * px + 2) + a2 * real(-2 * py + 3);
         ++px;
       }
       --py;
@@ -133,7 +136,8 @@ void ScreenOps::GrabImage(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
   buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
   buffer[3] = static_cast<std::uint8_t>(height >> 8);
   std::size_t at = 4;
-  for (int row = 0; row < height; ++row) {
+  // With pixels off the page holds no picture: the size alone is grabbed.
+  for (int row = 0; row < height && display_.pixels_shown(); ++row) {
     for (int plane = 0; plane < 4; ++plane) {
       for (int byte = 0; byte < plane_bytes; ++byte) {
         std::uint8_t bits = 0;
@@ -159,8 +163,9 @@ void ScreenOps::PasteImage(int x, int y, const ImageBuffer& buffer, PasteRule ru
       !display_.OnScreen(x, y) || !display_.OnScreen(x + width - 1, y + height - 1))
     IllegalFunctionCall();
   const int plane_bytes = (width + 7) / 8;
-  std::uint8_t* page = display_.Touch(y, y + height - 1, x, x + width - 1);
-  for (int row = 0; row < height; ++row) {
+  const int rows = display_.pixels_shown() ? height : 0;
+  std::uint8_t* page = rows > 0 ? display_.Touch(y, y + height - 1, x, x + width - 1) : nullptr;
+  for (int row = 0; row < rows; ++row) {
     const std::size_t row_at = 4 + static_cast<std::size_t>(row) * 4 * plane_bytes;
     std::uint8_t* line = &page[static_cast<std::size_t>(y + row) * display_.mode_info().width + x];
     for (int column = 0; column < width; ++column) {

@@ -9,7 +9,7 @@ constexpr std::uint8_t kEnter = 13, kBackspace = 8;
 
 std::string ScreenOps::ReadKey() {
   PollPoint();
-  if (const std::optional<char> scan = keys_.TakeSecondHalf()) return std::string(1, *scan);
+  if (const std::optional<char> scan = keys_.TakeSecondHalf()) return {*scan};
   if (keys_.empty()) keys_.PollPlatform(platform_);
   return keys_.TakeAsText();
 }
@@ -21,12 +21,11 @@ char ScreenOps::WaitKeyChar() {
   return keys_.TakeAsChar();
 }
 
-std::string ScreenOps::ReadLine(std::string_view prompt, bool masked, std::string_view refused,
-                                bool secret) {
+std::string ScreenOps::ReadLine(std::string_view prompt, const LineOptions& options) {
   // The second half of a special key read by an earlier question is no typing.
   keys_.DropSecondHalf();
   PrintText(prompt, Ending::Stay);
-  secret = secret || masked;
+  const bool secret = options.secret || options.masked;
   if (observer_) observer_->OnLineStart(console_.row(), console_.column(), secret);
   std::string line;
   for (;;) {
@@ -43,11 +42,11 @@ std::string ScreenOps::ReadLine(std::string_view prompt, bool masked, std::strin
       }
       continue;
     }
-    if (c < 32 || refused.find(static_cast<char>(c)) != std::string_view::npos) continue;
+    if (c < 32 || options.refused.find(static_cast<char>(c)) != std::string_view::npos) continue;
     // The line ends at the end of the row: typing never wraps or scrolls.
     if (console_.PastRowEnd()) continue;
     line += static_cast<char>(c);
-    console_.Echo(masked ? '*' : c);
+    console_.Echo(options.masked ? '*' : c);
   }
   console_.LineEnd();
   if (observer_) observer_->OnLineEntered(line, secret);

@@ -33,6 +33,15 @@ using ImageBuffer = std::vector<std::uint8_t>;
 // Bytes an ImageBuffer needs for a width x height rectangle.
 std::size_t ImageBufferBytes(int width, int height);
 
+// How ReadLine takes a line; named at the call, as in {.masked = true}.
+struct LineOptions {
+  bool masked = false;            // echoed as '*'
+  std::string_view refused = {};  // keys passed over like control keys: nothing happens
+  // A password echoed as typed (a masked line always is one), so that nothing
+  // reads it out.
+  bool secret = false;
+};
+
 // The display, text, keyboard and time of the game. Every screen draws, prints,
 // reads keys and waits through this one object. It checks each operation's
 // arguments, passes a polling point, and hands the work to its parts (which
@@ -119,11 +128,7 @@ class ScreenOps {
   // --- keyboard ---
   std::string ReadKey();
   char WaitKeyChar();
-  // Keys in `refused` are passed over like control keys: nothing happens.
-  // `secret` marks a password that is echoed as typed (a masked line always
-  // is one), so that nothing reads it out.
-  std::string ReadLine(std::string_view prompt, bool masked = false, std::string_view refused = {},
-                       bool secret = false);
+  std::string ReadLine(std::string_view prompt, const LineOptions& options = {});
   void WaitForKey();
 
   // --- time, sound, random numbers, tick ---
@@ -179,6 +184,15 @@ class ScreenOps {
   // Every cache of the screen (see DrawCache); cache().SetEnabled(false)
   // makes the screen draw everything afresh.
   DrawCache& cache() { return cache_; }
+  // Pixels off (see Display::SetPixelsShown): everything but the pixel work,
+  // for a run that never looks at a picture. A setting for the whole run,
+  // made before the first drawing; switching forgets what the cache kept, so
+  // that no sprite grabbed from an undrawn page is ever blitted.
+  void SetPixelsShown(bool on) {
+    display_.SetPixelsShown(on);
+    cache_.SetEnabled(cache_.enabled());
+  }
+  bool pixels_shown() const { return display_.pixels_shown(); }
   const DrawCache& cache() const { return cache_; }
   const GameClock& clock() const { return clock_; }
   const KeyBuffer& keys() const { return keys_; }

@@ -76,11 +76,13 @@ void TextConsole::ScrollUp() {
   FlushRun();
   const ModeInfo& mode = display_.mode_info();
   if (mode.mode == 0) return;
-  std::uint8_t* page = display_.Touch(0, mode.height - 1);
-  const std::size_t page_bytes = static_cast<std::size_t>(mode.width) * mode.height;
-  const std::size_t row_bytes = static_cast<std::size_t>(mode.width) * mode.cell_height;
-  std::copy(page + row_bytes, page + page_bytes, page);
-  std::fill(page + page_bytes - row_bytes, page + page_bytes, 0);
+  if (display_.pixels_shown()) {
+    std::uint8_t* page = display_.Touch(0, mode.height - 1);
+    const std::size_t page_bytes = static_cast<std::size_t>(mode.width) * mode.height;
+    const std::size_t row_bytes = static_cast<std::size_t>(mode.width) * mode.cell_height;
+    std::copy(page + row_bytes, page + page_bytes, page);
+    std::fill(page + page_bytes - row_bytes, page + page_bytes, 0);
+  }
   display_.MarkActiveDirty();
   if (observer_) observer_->OnScrollUp(display_.active_page());
 }
@@ -127,6 +129,8 @@ void TextConsole::WriteChars(std::string_view text) {
     }
     if (mode.mode == 0) {
       for (const char c : part) platform_.WriteConsole(std::string_view(&c, 1), colour_);
+    } else if (!display_.pixels_shown()) {
+      display_.MarkActiveDirty();
     } else {
       const int h = mode.cell_height;
       const int x0 = (column_ - 1) * 8, y0 = (row_ - 1) * h;

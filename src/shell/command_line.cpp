@@ -9,7 +9,7 @@
 namespace brax {
 namespace {
 
-using Value = std::optional<std::string>;
+using OptionValue = std::optional<std::string>;
 
 // Whether an option takes a value: none, one (attached or the next word), or
 // one only when attached (--window=WxH).
@@ -20,21 +20,21 @@ struct Option {
   Takes takes;
   const char* missing;  // the refusal when a needed value is left out
   // Gives the refusal, or nothing when the value made sense.
-  std::optional<std::string> (*apply)(CommandLine& line, const Value& value);
+  std::optional<std::string> (*apply)(CommandLine& line, const OptionValue& value);
 };
 
-std::optional<std::string> Help(CommandLine& line, const Value&) {
+std::optional<std::string> Help(CommandLine& line, const OptionValue&) {
   line.help = true;
   return std::nullopt;
 }
 
-std::optional<std::string> Scale(CommandLine& line, const Value& value) {
+std::optional<std::string> Scale(CommandLine& line, const OptionValue& value) {
   if (*value != "sharp" && *value != "whole") return "--scale needs sharp or whole";
   line.scaling = *value == "sharp" ? Scaling::Sharp : Scaling::Whole;
   return std::nullopt;
 }
 
-std::optional<std::string> Window(CommandLine& line, const Value& value) {
+std::optional<std::string> Window(CommandLine& line, const OptionValue& value) {
   line.fullscreen = false;
   if (!value) return std::nullopt;
   line.window_size = ParseWindowSize(*value);
@@ -45,40 +45,40 @@ std::optional<std::string> Window(CommandLine& line, const Value& value) {
 // In this order a mistyped option is matched against them for a hint.
 constexpr std::array<Option, 11> kOptions{{
     {"--data", Takes::Value, "--data needs a folder",
-     [](CommandLine& l, const Value& v) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue& v) -> std::optional<std::string> {
        l.data = *v;
        return std::nullopt;
      }},
     {"--saves", Takes::Value, "--saves needs a folder",
-     [](CommandLine& l, const Value& v) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue& v) -> std::optional<std::string> {
        l.saves = *v;
        return std::nullopt;
      }},
     {"--portable", Takes::Nothing, nullptr,
-     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue&) -> std::optional<std::string> {
        l.portable = true;
        return std::nullopt;
      }},
     {"--fullscreen", Takes::Nothing, nullptr,
-     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue&) -> std::optional<std::string> {
        l.fullscreen = true;
        return std::nullopt;
      }},
     {"--window", Takes::AttachedValue, nullptr, Window},
     {"--scale", Takes::Value, "--scale needs sharp or whole", Scale},
     {"--no-sound", Takes::Nothing, nullptr,
-     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue&) -> std::optional<std::string> {
        l.no_sound = true;
        return std::nullopt;
      }},
     {"--record", Takes::Value, "--record needs a file",
-     [](CommandLine& l, const Value& v) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue& v) -> std::optional<std::string> {
        l.record = *v;
        return std::nullopt;
      }},
     {"--help", Takes::Nothing, nullptr, Help},
     {"--version", Takes::Nothing, nullptr,
-     [](CommandLine& l, const Value&) -> std::optional<std::string> {
+     [](CommandLine& l, const OptionValue&) -> std::optional<std::string> {
        l.version = true;
        return std::nullopt;
      }},
@@ -149,7 +149,7 @@ class WordReader {
  private:
   std::optional<std::string> ReadWord(CommandLine& line) {
     std::string word = words_[at_];
-    Value attached;  // --name=value
+    OptionValue attached;  // --name=value
     if (const std::size_t equals = word.find('=');
         word.rfind("--", 0) == 0 && equals != std::string::npos) {
       attached = word.substr(equals + 1);
@@ -162,7 +162,7 @@ class WordReader {
     return "brax takes no file or word " + word + "; brax --help lists the options";
   }
 
-  std::optional<std::string> Apply(const Option& option, Value value, CommandLine& line) {
+  std::optional<std::string> Apply(const Option& option, OptionValue value, CommandLine& line) {
     if (option.takes == Takes::Nothing && value)
       return std::string(option.name) + " takes no value";
     if (option.takes == Takes::Value) {

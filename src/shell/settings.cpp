@@ -12,7 +12,7 @@
 namespace brax {
 namespace {
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   const std::size_t last = text.find_last_not_of(" \t\r");
@@ -33,8 +33,36 @@ std::optional<int> Number(const std::string& value) {
   return number;
 }
 
+// The window's size counts only once both halves are read.
+struct SizeRead {
+  std::optional<int> width, height;
+};
+
+// Takes one key=value of a section into the settings; gives the refusal when
+// the value makes no sense. Keys of later versions are passed over.
+std::optional<std::string> Apply(const std::string& where, const std::string& key,
+                                 const std::string& value, Settings& s, SizeRead& size) {
+  if (where == "window.fullscreen" || where == "sound.enabled") {
+    const std::optional<bool> flag = Boolean(value);
+    if (!flag) return key + " must be true or false";
+    (where == "sound.enabled" ? s.sound : s.fullscreen) = *flag;
+  } else if (where == "window.width" || where == "window.height" || where == "window.x" ||
+             where == "window.y") {
+    const std::optional<int> n = Number(value);
+    if (!n) return key + " must be a whole number";
+    if (key == "width") size.width = n;
+    if (key == "height") size.height = n;
+    if (key == "x") s.x = n;
+    if (key == "y") s.y = n;
+  } else if (where == "window.scaling") {
+    if (value != "sharp" && value != "whole") return "scaling must be sharp or whole";
+    s.scaling = value == "sharp" ? Scaling::Sharp : Scaling::Whole;
+  }
+  return std::nullopt;
+}
+
 // Settings files are tiny; anything larger is not one of ours.
-constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{64} * 1024;
 
 }  // namespace
 
@@ -57,7 +85,7 @@ std::string SettingsText(const Settings& settings) {
 ReadSettingsResult ParseSettings(const std::string& text) {
   ReadSettingsResult result;
   Settings& s = result.settings;
-  std::optional<int> width, height;
+  SizeRead size;
   std::istringstream lines(text);
   std::string section;
   int number = 0;
@@ -79,26 +107,12 @@ ReadSettingsResult ParseSettings(const std::string& text) {
     if (equals == std::string::npos) return damaged("no = in \"" + line + "\"");
     const std::string key = Trimmed(line.substr(0, equals));
     const std::string value = Trimmed(line.substr(equals + 1));
-    const std::string where = section + "." + key;
-    if (where == "window.fullscreen" || where == "sound.enabled") {
-      const std::optional<bool> flag = Boolean(value);
-      if (!flag) return damaged(key + " must be true or false");
-      (where == "sound.enabled" ? s.sound : s.fullscreen) = *flag;
-    } else if (where == "window.width" || where == "window.height" || where == "window.x" ||
-               where == "window.y") {
-      const std::optional<int> n = Number(value);
-      if (!n) return damaged(key + " must be a whole number");
-      if (key == "width") width = n;
-      if (key == "height") height = n;
-      if (key == "x") s.x = n;
-      if (key == "y") s.y = n;
-    } else if (where == "window.scaling") {
-      if (value != "sharp" && value != "whole") return damaged("scaling must be sharp or whole");
-      s.scaling = value == "sharp" ? Scaling::Sharp : Scaling::Whole;
-    }
-    // Keys of later versions are passed over.
+    const std::optional<std::string> refusal =
+        Apply((section + ".").append(key), key, value, s, size);
+    if (refusal) return damaged(*refusal);
   }
-  if (width && height && *width > 0 && *height > 0) s.window_size = WindowSize{*width, *height};
+  if (size.width && size.height && *size.width > 0 && *size.height > 0)
+    s.window_size = WindowSize{*size.width, *size.height};
   if (!(s.x && s.y)) s.x = s.y = std::nullopt;
   return result;
 }

@@ -32,6 +32,19 @@ float ReadRadixNumber(std::string_view text) {
   return static_cast<float>(value);
 }
 
+// The exponent that starts at text[i], in strtof's form, or nothing. It counts
+// only with at least one digit: "1.5e" is 1.5. BASIC also writes it with D.
+std::string ExponentAt(std::string_view text, std::size_t i) {
+  if (i >= text.size() || (text[i] != 'e' && text[i] != 'E' && text[i] != 'd' && text[i] != 'D'))
+    return {};
+  std::size_t j = i + 1;
+  std::string exponent = "e";
+  if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+  if (j >= text.size() || !IsDigit(text[j])) return {};
+  for (; j < text.size() && IsDigit(text[j]); ++j) exponent += text[j];
+  return exponent;
+}
+
 }  // namespace
 
 float ReadBetNumber(std::string_view text) {
@@ -51,17 +64,7 @@ float ReadBetNumber(std::string_view text) {
   }
   if (digits == 0) return 0.0f;
 
-  // An exponent counts only with at least one digit: "1.5e" is 1.5. BASIC also
-  // writes the exponent with D.
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-    if (j < text.size() && IsDigit(text[j])) {
-      for (; j < text.size() && IsDigit(text[j]); ++j) exponent += text[j];
-      number += exponent;
-    }
-  }
+  number += ExponentAt(text, i);
   // Beyond the range of single precision the result is infinite, which every
   // bet check refuses as more than the player has (or as negative).
   return std::strtof(number.c_str(), nullptr);

@@ -4,13 +4,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "backends/headless/headless_platform.hpp"
+#include "backends/headless/script_file.hpp"
 #include "backends/headless/script_parser.hpp"
 #include "backends/headless/trace_writer.hpp"
+#include "flow/visit.hpp"
+#include "game/game.hpp"
+#include "mkdata/data_files.hpp"
 #include "screen/screen_ops.hpp"
+#include "temp_dir.hpp"
 
 namespace brax {
 namespace {
@@ -316,6 +325,74 @@ TEST(Headless, LocalTimeRollsOverTheYear) {
   EXPECT_EQ(now.month, 1);
   EXPECT_EQ(now.day, 1);
   EXPECT_NEAR(now.seconds_since_midnight, 1.0, 1e-9);
+}
+
+// A reference visit (the intro's two passes, and hands with their taunts'
+// fades) played with the cheap paced step and with every step a full wait:
+// the same trace and account, byte for byte.
+struct PacedRun {
+  std::string trace, accounts;
+  long idle_steps = 0;
+};
+
+PacedRun PlayPaced(const std::string& script_path, bool nineteen_dollars, bool advance_idle) {
+  testing::TempDir dir{"brax-paced"};
+  WriteDataFiles(dir.path());
+  if (nineteen_dollars) {
+    const std::string fixture = "bash -c '. " BRAX_SOURCE_DIR
+                                "/tests/reference/nineteen_dollars.sh && nineteen_dollars " +
+                                dir.path().string() + "'";
+    EXPECT_EQ(std::system(fixture.c_str()), 0);
+  }
+  HeadlessPlatform::Options options;
+  options.max_seconds = 100000;
+  options.advance_idle = advance_idle;
+  HeadlessPlatform platform(options);
+  ScriptFile script(script_path);
+  EXPECT_EQ(script.info().error, "");
+  platform.StreamSteps(script);
+  const std::filesystem::path trace_path = dir.path() / "trace.jsonl";
+  std::FILE* out = std::fopen(trace_path.c_str(), "wb");
+  PacedRun run;
+  {
+    TraceWriter trace(out, [&platform] { return platform.elapsed(); });
+    Game game(platform, dir.path());
+    game.screen.SetObserver(&trace);
+    try {
+      RunGame(game);
+    } catch (const ProgramEnd& end) {
+      trace.OnEnd(end);
+    }
+    EXPECT_TRUE(trace.Flush());
+  }
+  std::fclose(out);
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  run.trace = read(trace_path);
+  run.accounts = read(dir.path() / "ACCOUNTS.DAT");
+  run.idle_steps = platform.idle_steps();
+  return run;
+}
+
+TEST(Headless, ACheapPacedStepIsTheFullWaitByteForByte) {
+  testing::TempDir scripts{"brax-paced-scripts"};
+  const std::string visit = (scripts.path() / "visit.txt").string();
+  const std::string write_visit =
+      "bash " BRAX_SOURCE_DIR "/tests/reference/long_visit.sh 40 > " + visit;
+  ASSERT_EQ(std::system(write_visit.c_str()), 0);
+  for (const auto& [script, fixture] :
+       {std::pair{std::string(BRAX_SOURCE_DIR "/tests/reference/intro_two_passes.txt"), false},
+        std::pair{visit, true}}) {
+    const PacedRun cheap = PlayPaced(script, fixture, true);
+    const PacedRun full = PlayPaced(script, fixture, false);
+    EXPECT_GT(cheap.idle_steps, 1000) << script;
+    EXPECT_EQ(full.idle_steps, 0) << script;
+    EXPECT_GT(cheap.trace.size(), 1000u) << script;
+    EXPECT_TRUE(cheap.trace == full.trace) << script;
+    EXPECT_TRUE(cheap.accounts == full.accounts) << script;
+  }
 }
 
 }  // namespace

@@ -332,7 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"Mode12In320x240", 640, 480, {320, 240}, {1, 2, 320}},
                     PatternCase{"Mode12In997x611", 640, 480, {997, 611}, {}},
                     PatternCase{"Mode12In1066x800", 640, 480, {1066, 800}, {}}),
-    [](const testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PatternCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 TEST(SharpScaler, AWholeNumberScaleShowsThePaletteColoursExactly) {
   const Picture p = RandomPicture(4, 3, 7);

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         // keys the game has no code for
         KeyCase{"Shift", {}, -1}, KeyCase{"Dead", {}, -1}, KeyCase{"Unidentified", {}, -1},
         KeyCase{"", {}, -1}, KeyCase{"ab", {}, -1}),
-    [](const auto& info) {
-      const KeyCase& c = info.param;
+    [](const auto& param_info) {
+      const KeyCase& c = param_info.param;
       std::string name = std::string_view(c.name) == " " ? "Space" : c.name;
       if (c.held.ctrl) name += " with Ctrl";
       if (c.held.alt) name += " with Alt";

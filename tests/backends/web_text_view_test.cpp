@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, TypedLine,
                                            TypedCase{"password", "jack", true, "> 4 characters"},
                                            TypedCase{"one", "q", true, "> 1 character"},
                                            TypedCase{"no_password", "", true, "> 0 characters"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.label);
+                         });
 
 TEST(TextView, ABackspacedEchoLeavesNothingOfTheLongerLine) {
   TextView view;

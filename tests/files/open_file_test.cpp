@@ -117,7 +117,7 @@ TEST_P(OpenForReadingTest, OpensOnlyRegularFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, OpenForReadingTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 TEST(OpenForReading, AFileWithoutReadPermissionIsNotReadable) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";

@@ -144,7 +144,7 @@ TEST_P(StandInTest, IsNamedInTheStartUpMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceOfAFile, StandInTest, ::testing::ValuesIn(StandIns()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 TEST(RequiredFiles, AllPresentPassesSilently) {
   CheckFixture f;

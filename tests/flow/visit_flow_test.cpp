@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, AskContinueTest,
                                            // Q, digits, Enter and Esc are nothing here.
                                            ContinueCase{"q7\r\x1bx y", "Y", -1},
                                            ContinueCase{"Qa\x1bn", "N", 0}),
-                         [](const auto& info) {
-                           return testing::CaseName("keys", info.param.keys);
+                         [](const auto& param_info) {
+                           return testing::CaseName("keys", param_info.param.keys);
                          });
 
 TEST(RunVisit, YAtTheContinuePromptGoesBackToTheLoginAndAFreshDeck) {

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   kWarningPicture.buffer_bytes, 4, 7},
                       PictureCase{"Yousuck.grf", 12, kGameOverPicture.x, kGameOverPicture.y,
                                   kGameOverPicture.buffer_bytes, 4, 15}),
-    [](const auto& info) { return std::string(info.param.name).substr(0, 7); });
+    [](const auto& param_info) { return std::string(param_info.param.name).substr(0, 7); });
 
 TEST_F(DataFilesTest, EveryDropStartsRightUnderTheRedOfTheGameOverPicture) {
   HeadlessPlatform platform;

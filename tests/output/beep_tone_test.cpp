@@ -43,8 +43,8 @@ TEST_P(BeepTone, ShortQuietToneWithSoftEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, BeepTone, ::testing::Values(22050, 44100, 48000),
-                         [](const auto& info) {
-                           return brax::testing::CaseName(info.param, "Hz");
+                         [](const auto& param_info) {
+                           return brax::testing::CaseName(param_info.param, "Hz");
                          });
 
 TEST(BeepToneRate, NoRateNoSamples) { EXPECT_TRUE(BeepSamples(0).empty()); }

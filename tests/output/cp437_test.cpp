@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "z"},
         TypedCase{"overlong_slash", "\xC0\xAF/", "/"}, TypedCase{"surrogate", "\xED\xA0\x80q", "q"},
         TypedCase{"beyond_unicode", "\xF4\x90\x80\x80r", "r"}, TypedCase{"empty", "", ""}),
-    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TypedCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 TEST(Cp437, EveryPcCharacterReadsBackAsItself) {
   for (int c = 1; c < 256; ++c) {

@@ -82,7 +82,7 @@ TEST_P(SlotChangedHands, TheOtherWindowsReleaseFreesNothing) {
 INSTANTIATE_TEST_SUITE_P(Newcomers, SlotChangedHands,
                          ::testing::Values(Newcomer{"AnotherName", "CAROL", "PW"},
                                            Newcomer{"TheSameNameAnotherPassword", "BOB", "NEW"}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST(SlotOwner, TwoWindowsOfOneAccountBothSave) {
   TempDir dir;

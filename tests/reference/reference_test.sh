@@ -4,7 +4,10 @@
 # that tools/make_screens.sh takes, and the eighteen data files. A change that should leave the
 # game as it was must leave these hashes as they are. Everything is played a
 # second time with the screen's caches off (brax-script --no-cache), which
-# must give the same bytes: the caches change no pixel.
+# must give the same bytes: the caches change no pixel. And once more with
+# pixels drawn whatever the script (brax-script --pixels): the visits without
+# shots, which the runner plays without drawing, must write the same traces
+# and files as when drawn.
 #   reference_test.sh BRAX_SCRIPT BRAX_MKDATA
 # BRAX_UPDATE_REFERENCES=1 writes the hashes anew (then look at what changed).
 set -euo pipefail
@@ -57,6 +60,13 @@ chmod +x "$work/uncached-runner"
 collect "$work/uncached-runner" "$work/uncached"
 if ! diff -u "$work/cached/hashes" "$work/uncached/hashes"; then
   echo "with the caches off the game shows or writes something else (lines above)" >&2
+  exit 1
+fi
+printf '#!/bin/sh\nexec "%s" --pixels "$@"\n' "$runner" > "$work/drawn-runner"
+chmod +x "$work/drawn-runner"
+collect "$work/drawn-runner" "$work/drawn"
+if ! diff -u "$work/cached/hashes" "$work/drawn/hashes"; then
+  echo "played without drawing, the game shows or writes something else (lines above)" >&2
   exit 1
 fi
 cp "$work/cached/hashes" "$work/now.sha256"

@@ -276,8 +276,8 @@ TEST_P(CharImagesTest, LettersSitOnTheBaselineInBothSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, CharImagesTest, ::testing::Values(8, 16),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Rows" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& param_info) {
+                           return "Rows" + std::to_string(param_info.param);
                          });
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_P(ClippingTest, OnlyThePartOnThePageIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ClippingTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace brax

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
@@ -330,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return std::unique_ptr<testing::GuardedFifo>();
                                    },
                                    true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 // The display alone: what needs presenting, and when.
 TEST(Display, OnlyChangesThePlayerCanSeeNeedPresenting) {
@@ -399,6 +400,117 @@ TEST(Display, ASpriteIsBlittedAsItWasGrabbedAndNothingAroundIt) {
   EXPECT_FALSE(display.SpriteFits(636, 100, sprite)) << "hangs off the right edge";
   display.ResetMode(*FindMode(8), 0, 0);
   EXPECT_FALSE(display.SpriteFits(200, 100, sprite)) << "grabbed in another mode";
+}
+
+// What a screen shows but its pixels: the text runs and page events an
+// observer sees, and everything the screen answers.
+struct Observed : ScreenObserver {
+  std::vector<std::string> events;
+  void OnText(int page, int row, int column, int colour, std::string_view text) override {
+    events.push_back("text " + std::to_string(page) + " " + std::to_string(row) + " " +
+                     std::to_string(column) + " " + std::to_string(colour) + " " +
+                     std::string(text));
+  }
+  void OnScrollUp(int page) override { events.push_back("scroll " + std::to_string(page)); }
+  void OnCopyPage(int source, int destination) override {
+    events.push_back("copy " + std::to_string(source) + " " + std::to_string(destination));
+  }
+  void OnClear(int page) override { events.push_back("clear " + std::to_string(page)); }
+};
+
+// Every kind of pixel work, then what the screen answers after it.
+std::vector<std::string> DrawEverything(ScreenOps& screen) {
+  std::vector<std::string> answers;
+  auto answer = [&](const std::string& what) {
+    const Pen& pen = screen.pen();
+    answers.push_back(what + ": pen " + std::to_string(pen.x) + "," + std::to_string(pen.y) +
+                      " colour " + std::to_string(pen.colour) + " cursor " +
+                      std::to_string(screen.CursorRow()) + "," +
+                      std::to_string(screen.cursor_column()) + " dirty " +
+                      std::to_string(screen.display().dirty()));
+  };
+  screen.SetScreen(8, 0, 0);
+  screen.PrintText("before the clear", Ending::Stay);
+  screen.ClearScreen();
+  answer("clear");
+  screen.SetPaletteEntry(3, 4);
+  screen.DrawLine(0, 0, 639, 199, 4, LineKind::Box);
+  screen.DrawLine(20, 20, 120, 90, 2, LineKind::FilledBox);
+  screen.DrawLine(5, 150, 600, 160, 9);
+  answer("lines");
+  screen.DrawCircle(300, 100, 40, 14);
+  screen.FloodFill(300, 100, 5, 14);
+  answer("circle and fill");
+  // Twice, so that the second is replayed from the memo.
+  for (int i = 0; i < 2; ++i) {
+    screen.Draw("BM400,100 C11 R30 D30 L30 U30 BF5 P6,11");
+    answer("draw string");
+  }
+  ImageBuffer picture(ImageBufferBytes(10, 20));
+  screen.GrabImage(20, 20, 29, 39, picture);
+  screen.PasteImage(200, 50, picture, PasteRule::Xor);
+  answer("picture");
+  const std::vector<SpriteRun> runs{{0, 0, 9}, {1, 0, 9}};
+  screen.Draw("BM500,170 C13 R9 D1 L9");
+  screen.CacheSprite(7, 500, 170, runs, DrawStart{});
+  answer("cached " + std::to_string(screen.BlitCached(7, 500, 170, DrawStart{})));
+  screen.CopyPage(0, 1);
+  screen.SetScreen(8, 1, 0);
+  screen.SetTextColour(12);
+  for (int row = 0; row < 32; ++row)
+    screen.PrintText("row " + std::to_string(row), Ending::LineEnd);
+  answer("text");
+  screen.SetScreen(8, 0, 0);
+  for (int n = 0; n < 16; ++n) {
+    const Rgb& colour = screen.palette()[n];
+    answers.push_back("palette " + std::to_string(colour.r) + " " + std::to_string(colour.g) + " " +
+                      std::to_string(colour.b));
+  }
+  answers.push_back("mode " + std::to_string(screen.mode()) + " pages " +
+                    std::to_string(screen.active_page()) + "," +
+                    std::to_string(screen.visible_page()));
+  return answers;
+}
+
+TEST(PixelsOff, NothingIsDrawnAndEverythingElseIsAsWithPixels) {
+  HeadlessPlatform drawn_platform, blind_platform;
+  ScreenOps drawn(drawn_platform), blind(blind_platform);
+  blind.SetPixelsShown(false);
+  EXPECT_TRUE(drawn.pixels_shown());
+  EXPECT_FALSE(blind.pixels_shown());
+  Observed drawn_events, blind_events;
+  drawn.SetObserver(&drawn_events);
+  blind.SetObserver(&blind_events);
+  const std::vector<std::string> drawn_answers = DrawEverything(drawn);
+  const std::vector<std::string> blind_answers = DrawEverything(blind);
+  EXPECT_EQ(blind_answers, drawn_answers);
+  EXPECT_EQ(blind_events.events, drawn_events.events);
+  EXPECT_NE(std::find(drawn_events.events.begin(), drawn_events.events.end(), "scroll 1"),
+            drawn_events.events.end())
+      << "the text scrolled";
+  auto blank = [](const ScreenOps& screen, int page) {
+    const auto pixels = screen.page(page);
+    return std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 0; });
+  };
+  for (int page = 0; page < 2; ++page) {
+    EXPECT_FALSE(blank(drawn, page)) << "drawn, page " << page;
+    EXPECT_TRUE(blank(blind, page)) << "pixels off, page " << page;
+  }
+}
+
+TEST(PixelsOff, SwitchingForgetsTheSpritesGrabbedMeanwhile) {
+  HeadlessPlatform platform;
+  ScreenOps screen(platform);
+  screen.SetPixelsShown(false);
+  screen.SetScreen(12, 0, 0);
+  const std::vector<SpriteRun> runs{{0, 0, 3}};
+  screen.Draw("BM100,100 C9 R3");
+  screen.CacheSprite(3, 100, 100, runs, DrawStart{});
+  ASSERT_TRUE(screen.BlitCached(3, 100, 100, DrawStart{}));
+  screen.SetPixelsShown(true);
+  EXPECT_FALSE(screen.BlitCached(3, 100, 100, DrawStart{}))
+      << "a sprite grabbed from an undrawn page";
+  EXPECT_TRUE(screen.cache().enabled());
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ TEST_P(DrawMemoTest, DrawsAsTheStringWorkedOutAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, DrawMemoTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           std::string name = param_info.param.name;
                            std::replace_if(
                                name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); },
                                '_');

@@ -158,8 +158,8 @@ TEST_P(FloodFillTest, PaintsWhatAPlainFloodFillPaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, FloodFillTest, ::testing::ValuesIn(kFills),
-                         [](const ::testing::TestParamInfo<FillCase>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<FillCase>& param_info) {
+                           std::string name = param_info.param.name;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;

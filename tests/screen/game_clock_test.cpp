@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
@@ -128,14 +129,23 @@ TEST(Tick, DueTickEndsAPause) {
   EXPECT_NEAR(platform.elapsed(), 1.0, 1e-9);
 }
 
+// On a clock that also moves while the game composes each frame: a fixed
+// rhythm absorbs the work, "one interval from now" would add it to every frame.
 TEST(Pacing, FramesKeepOneFixedInterval) {
-  HeadlessPlatform platform;
+  constexpr double kCompose = 0.007;
+  testing::FakePlatform platform;
   ScreenOps screen(platform);
-  for (int i = 0; i < 50; ++i) screen.PaceFrame();
-  EXPECT_NEAR(platform.elapsed(), 50 * kFrameSeconds, 1e-9);
+  for (int i = 0; i < 50; ++i) {
+    platform.now += kCompose;
+    screen.PaceFrame();
+  }
+  // The rhythm starts when the first frame is composed.
+  const double fiftieth = kCompose + 50 * kFrameSeconds;
+  EXPECT_NEAR(platform.now, fiftieth, 1e-9);
   screen.Pause(1);  // after a gap the first frame still gets its interval
+  platform.now += kCompose;
   screen.PaceFrame();
-  EXPECT_NEAR(platform.elapsed(), 51 * kFrameSeconds + 1, 1e-9);
+  EXPECT_NEAR(platform.now, fiftieth + 1 + kCompose + kFrameSeconds, 1e-9);
 }
 
 // A back end that must hand the thread back now and then (the browser's) is
@@ -285,5 +295,42 @@ TEST(GameClock, AWaitShowsTheChangedPictureFirstAndFillsTheKeyBuffer) {
   EXPECT_EQ(calls, 1) << "the tick that ended the wait is delivered at its end";
   EXPECT_EQ(parts.platform.presents, 1) << "an unchanged picture is not shown again";
 }
+// Paced frames and polls with a tick on and a key due later: the cheap step
+// (the platform moves its own clock) and the full wait deliver the ticks and
+// the key at the same moments.
+TEST(Pacing, TheCheapStepDeliversTicksAndKeysAsTheFullWait) {
+  auto play = [](bool advance_idle) {
+    HeadlessPlatform::Options options;
+    options.advance_idle = advance_idle;
+    HeadlessPlatform platform(options);
+    platform.AddSteps({step::Delay{2.5}, step::Press{Key::Char('k')}, step::Delay{1},
+                       step::Press{Key::Char('j')}});
+    ScreenOps screen(platform);
+    std::vector<double> events;
+    screen.SetTickHandler([&] { events.push_back(platform.elapsed()); });
+    screen.TickOn();
+    while (platform.elapsed() < 5) {
+      if (screen.keys_waiting() > 0) {
+        screen.ReadKey();
+        events.push_back(-platform.elapsed());
+      }
+      if (events.size() % 2 == 0) {
+        screen.PaceFrame();
+      } else {
+        screen.PacePoll();
+      }
+    }
+    return std::pair{events, platform.idle_steps()};
+  };
+  const auto [cheap, cheap_steps] = play(true);
+  const auto [full, full_steps] = play(false);
+  EXPECT_EQ(cheap, full);
+  EXPECT_EQ(std::count_if(full.begin(), full.end(), [](double t) { return t < 0; }), 2);
+  EXPECT_GE(full.size(), 6u);
+  EXPECT_GE(cheap.size(), 6u);
+  EXPECT_GT(cheap_steps, 100);
+  EXPECT_EQ(full_steps, 0);
+}
+
 }  // namespace
 }  // namespace brax

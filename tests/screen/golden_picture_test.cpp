@@ -191,8 +191,8 @@ TEST_P(GoldenPictureTest, MatchesTheCommittedReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GoldenPictureTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                           std::string id = info.param.name;
+                         [](const ::testing::TestParamInfo<GoldenCase>& param_info) {
+                           std::string id = param_info.param.name;
                            for (char& ch : id) {
                              if (ch == '-') ch = '_';
                            }

@@ -88,7 +88,7 @@ TEST(Keyboard, ReadLineStopsAtTheEndOfTheRow) {
   screen.SetScreen(12, 0, 0);
   screen.MoveCursor(3, 75);
   platform.Type(std::string(10, 'z') + "\r");
-  EXPECT_EQ(screen.ReadLine("", true), "zzzzzz");
+  EXPECT_EQ(screen.ReadLine("", {.masked = true}), "zzzzzz");
   EXPECT_EQ(screen.CursorRow(), 4);
 }
 

@@ -82,8 +82,8 @@ TEST_P(LineWalkTest, PlainAndCachedLinesPaintTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineWalkTest, ::testing::ValuesIn(kLines),
-                         [](const ::testing::TestParamInfo<LineCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LineCase>& param_info) {
+                           return std::string(param_info.param.name);
                          });
 
 // The walk itself: both end points, each step one pixel on, in every

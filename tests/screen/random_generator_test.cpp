@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReseedCase{"AClockReading", 2, 45296.703125, 0x5EF07A, {1652053, 10719940}},
         // 0x3FB99999_9999999A: 0x9999 ^ 0x3FB9 = 0xA620; the low 32 bits play no part.
         ReseedCase{"ATenth", 0, 0.1, 0xA62000, {5324483, 3321466}}),
-    [](const ::testing::TestParamInfo<ReseedCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReseedCase>& param_info) { return param_info.param.name; });
 
 TEST_P(RandomReseedTest, TakesTheSeedsMixedHighBitsAndGoesOnByTheFormula) {
   const ReseedCase& c = GetParam();

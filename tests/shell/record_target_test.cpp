@@ -274,7 +274,7 @@ TEST_P(RecordTargetTest, OpensOnlyAnOrdinaryFileAndChangesNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, RecordTargetTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FileWriteBuffer, AFailedWriteFailsTheStream) {
   // /dev/full takes the open but no byte.

@@ -80,7 +80,7 @@ TEST_P(CreditsHold, EndsAfterALittleOverTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Clock, CreditsHold,
                          ::testing::Values(TimeCase{"Noon", 12 * 3600.0},
                                            TimeCase{"AcrossMidnight", 86395.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ShowCredits, KeyEndsThemWithinASecond) {
   Rig rig;

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, GameOverAnswers,
                                            AnswerCase{"LowerN", "n", "N"},
                                            AnswerCase{"UpperN", "N", "N"},
                                            AnswerCase{"OthersIgnored", "q7 \x1b\rn", "N"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ShowGameOver, TheKeyThatStopsTheDropsDoesNotPassTheFarewell) {
   Rig rig;

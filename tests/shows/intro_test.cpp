@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, IntroKeys,
                                                    std::string{'\0', static_cast<char>(scan::Up)}},
                                            KeyCase{"DuringLetterK", 20.4, Key::Char('x'), "X"},
                                            KeyCase{"DuringCredits", 30.6, Key::Char(' '), " "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 class IntroHighScores : public ::testing::TestWithParam<char> {};
 
@@ -121,7 +121,7 @@ TEST_P(IntroHighScores, HShowsTheTableThenEndsTheIntro) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherCase, IntroHighScores, ::testing::Values('h', 'H'),
-                         [](const auto& info) { return std::string(1, info.param); });
+                         [](const auto& param_info) { return std::string(1, param_info.param); });
 
 }  // namespace
 }  // namespace brax

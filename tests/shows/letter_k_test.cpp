@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LetterKKeys,
                                            KeyCase{"EscDuringHold", 5.3, Key::Char(27), "\x1b"},
                                            KeyCase{"F1InForwardPass", 8.2, Key::Special(scan::F1),
                                                    std::string{'\0', static_cast<char>(scan::F1)}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace brax

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, LineSetSizes,
                                            SetCase{"P", &kLetterP, 5760},
                                            SetCase{"Z", &kLetterZ, 8700},
                                            SetCase{"R", &kLetterR, 18662}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Distinct values for every array, frame and line, so a swapped file, array
 // or index shows.

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"UpOntoZeroStays", {10, 4}, {3, 4}, {13, 0}},
                       // The remainder by 199 folds the bottom row onto the top one.
                       StarCase{"BottomRowFoldsToTop", {10, 199}, {-1, 0}, {9, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(StarGroups, CoverStarsOneTo79InOrder) {
   int next = 1;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SparkCase{59, {{0, 30}, {51, 70}, {141, 160}}},
                       SparkCase{60, {{0, 30}, {141, 160}}}, SparkCase{90, {{0, 30}, {141, 160}}},
                       SparkCase{91, {{0, 30}, {71, 160}}}, SparkCase{160, {{0, 30}, {71, 160}}}),
-    [](const auto& info) { return "t" + std::to_string(info.param.t); });
+    [](const auto& param_info) { return "t" + std::to_string(param_info.param.t); });
 
 TEST(SparkSchedule, FirstGroupIsTheOneDrawnBeforeTheLetter) {
   EXPECT_EQ(kSparkGroups[0].first, 0);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpokeCase{"HalfWay", 10, {0.5f, 0.25f}, {40, 0}},
         SpokeCase{"FirstOutward", 1, {1.5f, 0.9f}, {188, 116}},
         SpokeCase{"CentreBlockIgnoresDirection", 0, {1.5f, 0.9f}, {160, 100}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(SpokeTable, CentreBlockIsTheCentre140Times) {
   testing::Rig rig;

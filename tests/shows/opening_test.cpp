@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, OpeningKeys,
                                            KeyCase{"BurstIn", 7.35, kBurstIn, kSparks},
                                            KeyCase{"Sparks", 9.5, kSparks, kLetterR},
                                            KeyCase{"LetterR", 14.3, kLetterR, kAll}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace brax

@@ -175,6 +175,8 @@ class WatchedPlatform : public HeadlessPlatform {
   // included (a player's fingers faster than one tick).
   void Arrive(double at, std::vector<Key> keys) { arrivals_.push_back({at, std::move(keys)}); }
 
+  // Every paced step comes through Wait, to be watched.
+  bool AdvanceIdle(double, bool) override { return false; }
   void Wait(const WaitRequest& request, std::vector<Key>& keys) override {
     if (on_wait) on_wait(request);
     if (!arrivals_.empty() && arrivals_.front().at <= request.deadline) {

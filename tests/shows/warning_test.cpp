@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Halves, WarningKeys,
                                            KeyCase{"InTheFirstVisibleHalf", 0.4, true},
                                            KeyCase{"InALaterDarkHalf", 1.2, false},
                                            KeyCase{"InALaterVisibleHalf", 1.45, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ShowWarning, KeysTypedWhileItBlinksDoNotSkipTheText) {
   WarningRig rig;

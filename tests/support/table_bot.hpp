@@ -28,8 +28,8 @@ struct HandRecord {
 // headless platform, so the real game runs unchanged.
 class TableBot : public ScreenObserver {
  public:
-  TableBot(Game& game, HeadlessPlatform& platform, std::int32_t bet, int hands)
-      : game_(game), platform_(platform), bet_(bet), hands_(hands) {}
+  TableBot(Game& game, HeadlessPlatform& platform, std::int32_t bet, int hand_count)
+      : game_(game), platform_(platform), bet_(bet), hands_(hand_count) {}
 
   void OnText(int, int row, int column, int colour, std::string_view text) override {
     if (text == "All right Dex. How much do you want to bet?") {

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The typed amount is rounded to single precision.
                       NumberCase{"0.1", 0.1f}, NumberCase{"16777217", 16777216.0f},
                       NumberCase{"16777219", 16777220.0f}, NumberCase{"1e-60", 0}),
-    [](const auto& info) { return testing::CaseName("typed", info.param.line); });
+    [](const auto& param_info) { return testing::CaseName("typed", param_info.param.line); });
 
 TEST(ReadBetNumber, AmountsBeyondSinglePrecisionBecomeInfinite) {
   EXPECT_EQ(ReadBetNumber("1e39"), std::numeric_limits<float>::infinity());
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimumCase{67108879, 3355444}, MinimumCase{67108880, 3355444},
                       MinimumCase{67108899, 3355445}, MinimumCase{100000000, 5000000},
                       MinimumCase{134217759, 6710888}, MinimumCase{2147483647, 107374183}),
-    [](const auto& info) { return testing::CaseName(info.param.money, "dollars"); });
+    [](const auto& param_info) { return testing::CaseName(param_info.param.money, "dollars"); });
 
 }  // namespace
 }  // namespace brax

@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{500, "&H18", kMinimum},
                       // 16777219 typed reads as 16777220 in single precision.
                       RefusalCase{16777219, "16777219", kTooMuch}),
-    [](const auto& info) {
-      return testing::CaseName("typed", info.param.typed, "of", info.param.money);
+    [](const auto& param_info) {
+      return testing::CaseName("typed", param_info.param.typed, "of", param_info.param.money);
     });
 
 struct AcceptCase {
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{210, "10.5", 10.5f, false},
                       // Typed as 16777217, held as 16777216: taken, but not all the money.
                       AcceptCase{16777217, "16777217", 16777216.0f, false}),
-    [](const auto& info) {
-      return testing::CaseName("typed", info.param.typed, "of", info.param.money);
+    [](const auto& param_info) {
+      return testing::CaseName("typed", param_info.param.typed, "of", param_info.param.money);
     });
 
 TEST(TakeBet, ThrowsAwayKeysPressedBeforeThePrompt) {

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{11, Box{4, 9, -66, -60}, Box{92, 97, -10, -4}},
                       RankCase{12, Box{4, 8, -66, -59}, Box{93, 97, -11, -4}},
                       RankCase{13, kUp, kDown}),
-    [](const auto& info) { return testing::CaseName("rank", info.param.rank); });
+    [](const auto& param_info) { return testing::CaseName("rank", param_info.param.rank); });
 
 TEST(DrawCard, EachEarlierCardStaysInViewAsAStripWithItsCornerMarks) {
   TableFixture first, hand;

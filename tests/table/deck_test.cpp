@@ -87,7 +87,9 @@ TEST_P(ShuffleDeckTest, SeedsWithTheClockAndExchangesAsManyTimesAsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(StartTimes, ShuffleDeckTest,
                          ::testing::Values(0.0, 12 * 3600.0, 12 * 3600.0 + 37.3, 86399.0),
-                         [](const auto& info) { return testing::CaseName("at", info.param); });
+                         [](const auto& param_info) {
+                           return testing::CaseName("at", param_info.param);
+                         });
 
 TEST(ShuffleDeck, ShowsItsNoticeOnPageOneAndBringsTheTableBackUnchanged) {
   TableFixture f;

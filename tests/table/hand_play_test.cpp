@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                  600,
                  3,
                  true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(PlayHand, ShowsThePromptAndTheScoreInThePanel) {
   TableFixture f;

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandCase{{5, 5, 1}, 21},        // ace last still counts 11
                       HandCase{{5, 6, 1}, 12},        // 22 would bust
                       HandCase{{2, 2, 2, 2, 3, 3, 7}, 21}),
-    [](const auto& info) { return testing::CaseName("ranks", info.param.ranks); });
+    [](const auto& param_info) { return testing::CaseName("ranks", param_info.param.ranks); });
 
 TEST(UpdatePlayerTotal, ShowsTheScoreInThePanel) {
   testing::TableFixture f;

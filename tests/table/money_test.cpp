@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintCase{999999, "$999,999"}, PrintCase{1000000, "$  1,000,000"},
                       PrintCase{999999999, "$999,999,999"},
                       PrintCase{1000000000, "$%1,000,000,000"}, PrintCase{kMax, "$%2,147,483,647"}),
-    [](const auto& info) { return testing::CaseName(info.param.amount, "dollars"); });
+    [](const auto& param_info) { return testing::CaseName(param_info.param.amount, "dollars"); });
 
 struct RoundCase {
   double amount;
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{2147483647.0, kMax}, RoundCase{2147483647.5, kMax},
                       RoundCase{8e9, kMax}, RoundCase{1e300, kMax}, RoundCase{-2147483648.0, kMin},
                       RoundCase{-2147483648.6, kMin}, RoundCase{-5e9, kMin}),
-    [](const auto& info) { return testing::CaseName(info.param.amount, "dollars"); });
+    [](const auto& param_info) { return testing::CaseName(param_info.param.amount, "dollars"); });
 
 // A settled hand whose taunt is dismissed at once.
 struct SettleCase {
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{2000000000, 2000000000.0f, 21, 2, kMax},
         SettleCase{1073741823, 1073741824.0f, 21, 3, kMax},
         SettleCase{2147483000, 1000.0f, 21, 5, kMax}),
-    [](const auto& info) {
-      const SettleCase& c = info.param;
+    [](const auto& param_info) {
+      const SettleCase& c = param_info.param;
       return testing::CaseName("money", c.money, "bet", c.bet, "total", c.player_total, "cards",
                                c.player_cards);
     });
@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Bets, DrawTableTest,
                          ::testing::Values(TableBetCase{10.5f, "$ 10"}, TableBetCase{11.5f, "$ 12"},
                                            TableBetCase{999.5f, "$  1,000"},
                                            TableBetCase{25.4f, "$ 25"}),
-                         [](const auto& info) { return testing::CaseName("bet", info.param.bet); });
+                         [](const auto& param_info) {
+                           return testing::CaseName("bet", param_info.param.bet);
+                         });
 
 TEST(DrawTable, DrawsTheFrameAndDividersInYellow) {
   testing::TableFixture f;

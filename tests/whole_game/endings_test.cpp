@@ -180,7 +180,9 @@ TEST_P(UnreadableFiles, AreNamedAtStartUpWithoutWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceOfKXE, UnreadableFiles, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Fifo" : "Directory"; });
+                         [](const auto& param_info) {
+                           return param_info.param ? "Fifo" : "Directory";
+                         });
 
 TEST(MissingFiles, NamesAreMatchedWithoutRegardToCase) {
   GameFolder game;

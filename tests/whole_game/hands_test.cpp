@@ -42,18 +42,6 @@ struct ShuffleModel {
   }
 };
 
-int Value(const std::vector<Card>& hand) {
-  int total = 0, aces = 0;
-  for (const Card& c : hand) {
-    if (c.Rank == 1)
-      ++aces;
-    else
-      total += std::min<int>(c.Rank, 10);
-  }
-  for (int i = 0; i < aces; ++i) total += total + 11 <= 22 - aces ? 11 : 1;
-  return total;
-}
-
 class SeedWatch : public ScreenObserver {
  public:
   explicit SeedWatch(Game& game, HeadlessPlatform& platform) : game_(game), platform_(platform) {}
@@ -76,7 +64,19 @@ class SeedWatch : public ScreenObserver {
 
 TEST(Deal, OpeningCardsFollowTheSeededShuffle) {
   GameFolder folder;
-  for (const char* start : {"12:00:00", "18:30:17", "23:59:58"}) {
+  // Each start time with its opening pair (as the shuffle deals it) and the
+  // score that pair shows: an ace counts 11 unless that would bust the hand.
+  struct Opening {
+    const char* start;
+    const char* score;
+  };
+  for (const auto& [start, score] : {
+           Opening{"12:00:00", "Score: 8 "},   // 2, 6
+           Opening{"18:30:17", "Score: 13 "},  // 7, 6
+           Opening{"23:59:58", "Score: 12 "},  // 10, 2, dealt just before midnight
+           Opening{"12:05:22", "Score: 16 "},  // ace, 5
+           Opening{"13:00:37", "Score: 12 "},  // ace, ace: one counts 11, the other 1
+       }) {
     HeadlessPlatform::Options options;
     int h, m, s;
     std::sscanf(start, "%d:%d:%d", &h, &m, &s);
@@ -107,7 +107,7 @@ TEST(Deal, OpeningCardsFollowTheSeededShuffle) {
     EXPECT_EQ(game.state.DealerHand[0], (Card{dealer[0].Rank, dealer[0].Suit, 0})) << start;
     EXPECT_EQ(game.state.DealerHand[1], dealer[1]) << start;
     ASSERT_FALSE(watch.scores.empty());
-    EXPECT_EQ(watch.scores.back(), "Score:" + ScreenOps::DecimalText(Value(player)) + " ");
+    EXPECT_EQ(watch.scores.back(), score) << start;
     EXPECT_EQ(game.state.Deck.CardsLeft, 48);
   }
 }

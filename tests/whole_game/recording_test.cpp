@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     Visits, Recording,
     ::testing::Values(Visit{"DeclinedAtTheEnd", false, "declined"},
                       Visit{"WindowClosedAtTheQuestion", true, "window-closed"}),
-    [](const ::testing::TestParamInfo<Visit>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Visit>& param_info) { return param_info.param.name; });
 
 // A replay whose clock runs half a second off the recording's, as a tick
 // crossed while computing would put it: the seed lines still deal the same

@@ -2,8 +2,11 @@
 // apart from the data, for replaying recordings; a trace that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "png_reader.hpp"
 #include "run_support.hpp"
 
 namespace brax::testing {
@@ -61,6 +64,33 @@ TEST(RunnerTrace, ATraceTheDiskWillNotTakeFailsTheRun) {
   const GameRun run = game.Play(kToTheIntro, "2026-06-01 12:00:00", "--trace /dev/full");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.stderr_text.find("cannot write /dev/full"), std::string::npos) << run.stderr_text;
+}
+
+// A script that takes no picture is played without drawing one; a script with
+// a shot, or --pixels, draws. The shot is the intro's picture, not a blank
+// page, and --pixels changes nothing a script can see.
+TEST(RunnerPixels, AScriptWithAShotDrawsAndForcedDrawingChangesNothing) {
+  const std::string script = std::string(kToTheIntro) + "wait 2\nshot intro\n";
+  GameFolder plain, forced;
+  const GameRun run = plain.Play(script);
+  const GameRun forced_run = forced.Play(script, "2026-06-01 12:00:00", "--pixels");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(forced_run.status, 0) << forced_run.stderr_text;
+  EXPECT_EQ(forced_run.trace, run.trace);
+  EXPECT_EQ(forced.Bytes("intro.png"), plain.Bytes("intro.png"));
+  const std::optional<RgbImage> picture = ReadPng(plain / "intro.png");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_TRUE(std::any_of(picture->rgb.begin(), picture->rgb.end(), [](std::uint8_t byte) {
+    return byte != 0;
+  })) << "the shot is a blank page";
+
+  // Without shots, with and without --pixels: the same trace.
+  GameFolder blind, drawn;
+  const GameRun blind_run = blind.Play(PastTheIntro());
+  const GameRun drawn_run = drawn.Play(PastTheIntro(), "2026-06-01 12:00:00", "--pixels");
+  EXPECT_EQ(blind_run.status, drawn_run.status);
+  EXPECT_EQ(blind_run.trace, drawn_run.trace);
+  EXPECT_FALSE(blind_run.trace.empty());
 }
 
 }  // namespace

@@ -108,6 +108,23 @@ void HeadlessPlatform::Wait(const WaitRequest& request, std::vector<Key>& keys) 
   MoveClock(request);
 }
 
+// Only when Wait would do nothing but MoveClock's plain step: the script's
+// next step is a key that cannot arrive before the deadline (or the buffer is
+// full), so no shot, delay, close, key, stall or time-out is due.
+bool HeadlessPlatform::AdvanceIdle(double deadline, bool key_buffer_empty) {
+  if (!options_.advance_idle || std::isinf(deadline) || now_ >= options_.max_seconds ||
+      deadline > options_.max_seconds)
+    return false;
+  const ScriptStep* next = NextStep();
+  if (next == nullptr ||
+      (next->kind != ScriptStep::Kind::Press && next->kind != ScriptStep::Kind::Ahead) ||
+      (key_buffer_empty && not_before_ <= deadline))
+    return false;
+  now_ = std::max(now_, deadline);
+  ++idle_steps_;
+  return true;
+}
+
 // A picture due later while the game waits for a key alone: the player sits
 // idle until then, and the picture is taken in that wait.
 bool HeadlessPlatform::TakeDueShot(const WaitRequest& request) {

@@ -57,6 +57,8 @@ class HeadlessPlatform : public Platform {
     // Real seconds a save waits for another game's lock; tests of a refused
     // lock shorten it.
     double lock_wait_seconds = kLockWaitSeconds;
+    // Off, every paced step takes the full Wait (tests compare the two).
+    bool advance_idle = true;
   };
 
   HeadlessPlatform() : HeadlessPlatform(Options{}) {}
@@ -80,11 +82,14 @@ class HeadlessPlatform : public Platform {
   const std::string& console() const { return console_; }
   int beeps() const { return beeps_; }
   double elapsed() const { return now_; }
+  // Paced steps AdvanceIdle took without a full wait.
+  long idle_steps() const { return idle_steps_; }
   bool script_done() { return NextStep() == nullptr; }
 
   void Present(const FrameView& frame) override;
   void PollKeys(std::vector<Key>& keys) override;
   void Wait(const WaitRequest& request, std::vector<Key>& keys) override;
+  bool AdvanceIdle(double deadline, bool key_buffer_empty) override;
   double Now() override { return now_; }
   // The virtual clock moves only in Wait; a subclass whose Now() moves on
   // by itself says so.
@@ -126,6 +131,7 @@ class HeadlessPlatform : public Platform {
   double ran_out_at_ = -1;  // when the script's last step took effect
   std::string console_;
   int beeps_ = 0;
+  long idle_steps_ = 0;
   int saves_reaching_kill_step_ = 0;
 };
 

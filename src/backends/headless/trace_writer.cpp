@@ -119,7 +119,7 @@ bool TraceWriter::Begin(std::string_view ev, std::size_t room) {
   }
   Put("{\"t\":");
   Put(last_time_text_);
-  Put(",\"ev\":\"");
+  Put(R"(,"ev":")");
   Put(ev);
   *at_++ = '"';
   return true;

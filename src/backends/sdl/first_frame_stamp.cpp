@@ -33,7 +33,7 @@ double SecondsSinceStart() {
   const long ticks = ::sysconf(_SC_CLK_TCK);
   timespec boot{};
   if (ticks <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return -1;
-  return static_cast<double>(boot.tv_sec) + boot.tv_nsec * 1e-9 -
+  return static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 -
          static_cast<double>(start_ticks) / static_cast<double>(ticks);
 }
 

@@ -81,39 +81,42 @@ bool WriteThrough(const FileHandle& file, const std::function<bool(std::FILE*)>&
   return std::fclose(stream) == 0 && written;
 }
 
+// The folder one line of user-dirs.dirs names for pictures, if it names one.
+std::optional<fs::path> PicturesFolderOnLine(const std::string& line, const fs::path& home) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line[start] == '#') return std::nullopt;
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+  if (line.compare(start, kKey.size(), kKey) != 0) return std::nullopt;
+  std::string value = line.substr(start + kKey.size());
+  if (!value.empty() && value.front() == '"') {
+    const std::size_t close = value.find_last_of('"');
+    if (close == 0) return std::nullopt;
+    value = value.substr(1, close - 1);
+  } else {
+    value = value.substr(0, value.find_first_of(" \t"));
+  }
+  std::string unescaped;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) ++i;
+    unescaped += value[i];
+  }
+  if (unescaped.rfind("$HOME", 0) == 0 && (unescaped.size() == 5 || unescaped[5] == '/')) {
+    if (!home.is_absolute()) return std::nullopt;
+    return home / fs::path(unescaped.substr(std::min<std::size_t>(6, unescaped.size())));
+  }
+  if (!unescaped.empty() && unescaped.front() == '/') return fs::path(unescaped);
+  return std::nullopt;  // the file allows nothing else
+}
+
 }  // namespace
 
 std::optional<fs::path> PicturesFolderFrom(std::string_view user_dirs, const fs::path& home) {
   std::istringstream lines{std::string(user_dirs)};
   std::optional<fs::path> found;
   for (std::string line; std::getline(lines, line);) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
-    if (line.compare(start, kKey.size(), kKey) != 0) continue;
-    std::string value = line.substr(start + kKey.size());
-    if (!value.empty() && value.front() == '"') {
-      const std::size_t close = value.find_last_of('"');
-      if (close == 0) continue;
-      value = value.substr(1, close - 1);
-    } else {
-      value = value.substr(0, value.find_first_of(" \t"));
-    }
-    std::string unescaped;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (value[i] == '\\' && i + 1 < value.size()) ++i;
-      unescaped += value[i];
-    }
-    fs::path folder;
-    if (unescaped.rfind("$HOME", 0) == 0 && (unescaped.size() == 5 || unescaped[5] == '/')) {
-      if (!home.is_absolute()) continue;
-      folder = home / fs::path(unescaped.substr(std::min<std::size_t>(6, unescaped.size())));
-    } else if (!unescaped.empty() && unescaped.front() == '/') {
-      folder = unescaped;
-    } else {
-      continue;  // the file allows nothing else
-    }
-    found = folder;  // the last one counts, as for the shell
+    // the last one counts, as for the shell
+    if (std::optional<fs::path> folder = PicturesFolderOnLine(line, home))
+      found = std::move(folder);
   }
   if (found && !home.empty() &&
       (found->lexically_normal() / "") == (home.lexically_normal() / "")) {

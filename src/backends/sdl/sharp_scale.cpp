@@ -209,6 +209,45 @@ ColumnPattern FindColumnPattern(const std::vector<Tap>& columns) {
   return best;
 }
 
+namespace {
+
+struct WholeRun {
+  int whole;  // the columns that show source pixel 0 alone
+  int run;    // the leading columns that repeat each source pixel that often
+};
+
+WholeRun WholeWidening(const std::vector<Tap>& columns, int width) {
+  int whole = 0;
+  while (whole < width && columns[static_cast<std::size_t>(whole)] == Tap{0, 0, 0}) ++whole;
+  int run = 0;
+  while (whole > 0 && run < width &&
+         columns[static_cast<std::size_t>(run)] == Tap{run / whole, run / whole, 0}) {
+    ++run;
+  }
+  return {whole, run};
+}
+
+// How many leading column triples widen two pixels to three: one, the two
+// mixed by the weight of column 1, the other.
+int ThreeHalvesTriples(const std::vector<Tap>& columns, int width) {
+  const Tap mixed = columns[1];
+  int triples = 0;
+  while (3 * triples + 2 < width) {
+    const int x = 3 * triples, p = 2 * triples;
+    const auto at = [&](int i) {
+      return columns[static_cast<std::size_t>(x) + static_cast<std::size_t>(i)];
+    };
+    if (at(0) != Tap{p, p, 0} || at(1) != Tap{p, p + 1, mixed.weight} ||
+        at(2) != Tap{p + 1, p + 1, 0}) {
+      break;
+    }
+    ++triples;
+  }
+  return triples;
+}
+
+}  // namespace
+
 void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
   source_ = source;
   shown_ = shown;
@@ -238,13 +277,7 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
   // The loops of their own make as much of the row as follows their
   // pattern; past it (the last pixels, clamped at the edge) pixel by pixel.
   const int width = shown.width;
-  int whole = 0;
-  while (whole < width && columns_[static_cast<std::size_t>(whole)] == Tap{0, 0, 0}) ++whole;
-  int run = 0;
-  while (whole > 0 && run < width &&
-         columns_[static_cast<std::size_t>(run)] == Tap{run / whole, run / whole, 0}) {
-    ++run;
-  }
+  const auto [whole, run] = WholeWidening(columns_, width);
   widening_ = Widening::kPixels;
   patterned_ = 0;
   whole_ = whole;
@@ -252,19 +285,7 @@ void SharpScaler::Plan(Size source, Prescale factors, Size shown) {
     widening_ = Widening::kWhole;
     patterned_ = run / whole * whole;
   } else if (width >= 3 && columns_[1].to == 1 && column_table_[1] >= 0) {
-    const Tap mixed = columns_[1];
-    int triples = 0;
-    while (3 * triples + 2 < width) {
-      const int x = 3 * triples, p = 2 * triples;
-      const auto at = [&](int i) {
-        return columns_[static_cast<std::size_t>(x) + static_cast<std::size_t>(i)];
-      };
-      if (at(0) != Tap{p, p, 0} || at(1) != Tap{p, p + 1, mixed.weight} ||
-          at(2) != Tap{p + 1, p + 1, 0}) {
-        break;
-      }
-      ++triples;
-    }
+    const int triples = ThreeHalvesTriples(columns_, width);
     if (triples > 1) {
       widening_ = Widening::kThreeHalves;
       patterned_ = 3 * triples;
