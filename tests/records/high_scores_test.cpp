@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "records/high_score_file.hpp"
 #include "records_fixture.hpp"
@@ -293,6 +295,31 @@ TEST_F(HighScoresTest, BytesAfterTheTenRowsAreKept) {
   ASSERT_EQ(after.size(), 223u);
   EXPECT_EQ(Bytes(after.end() - 3, after.end()), (Bytes{1, 2, 3}));
   EXPECT_EQ(Rows(after)[0], (Row{"BOB", 20000, 9}));
+}
+
+// Another game seeds the empty board between this screen's first look and
+// its lock: the screen shows that board and draws no seeds of its own.
+class SeededMeanwhile : public HeadlessPlatform {
+ public:
+  explicit SeededMeanwhile(std::filesystem::path board) : board_(std::move(board)) {}
+  std::unique_ptr<HeldLock> LockFile(const std::filesystem::path& file) override {
+    WriteBytes(board_, File(Seeded()));
+    return HeadlessPlatform::LockFile(file);
+  }
+
+ private:
+  std::filesystem::path board_;
+};
+
+TEST(HighScoreScreen, ABoardSeededMeanwhileIsShownNotSeededAgain) {
+  TempDir dir;
+  SeededMeanwhile platform(dir.path() / "BraxHigh.dat");
+  Game game(platform, dir.path());
+  platform.Type("x");
+  const std::uint32_t state_before = game.screen.random_state();
+  ShowHighScores(game);
+  EXPECT_EQ(Rows(ReadBytes(dir.path() / "BraxHigh.dat")), Seeded());
+  EXPECT_EQ(game.screen.random_state(), state_before);
 }
 
 }  // namespace
